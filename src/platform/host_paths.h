@@ -1,0 +1,19 @@
+#pragma once
+// The phone's fixed folders mapped onto host folders. Every file access turns its logical path
+// into a host path here, at the moment of the access; nothing else on the host is reachable.
+
+#include <QByteArray>
+#include <QString>
+
+inline constexpr char kComicsRoot[] = "/var/mobile/Media/Comic";
+inline constexpr char kStateRoot[] = "/private/var/mobile/Library/Folivo";
+
+void SetHostRoots(const QString &comicsDirectory, const QString &stateDirectory);
+QString HostComicsDirectory();
+QString HostStateDirectory();
+
+// The host path for a logical path under one of the two roots (the root itself included, with
+// or without a trailing "/"); a null string for any other path and for one with a ".." part.
+QString HostPath(const QString &logicalPath);
+// The same, as bytes for the C file and archive functions; empty when not reachable.
+QByteArray HostPathBytes(const QString &logicalPath);
