@@ -1,0 +1,25 @@
+#pragma once
+// The shared file manager. Every call takes a logical path and reaches the host only through the
+// host-path map, so a path outside the two fixed folders, or one with "..", is never found.
+
+#include <QString>
+#include <QStringList>
+
+class NSFileManager {
+public:
+    static NSFileManager *defaultManager();
+
+    // Names of every entry of the folder, hidden ones included, without "." and "..", in natural
+    // order (see NaturalLess); empty when the folder cannot be listed.
+    QStringList directoryContentsAtPath(const QString &path) const;
+    // Whether the entry exists; links are followed, so a dangling link does not exist.
+    bool fileExistsAtPath(const QString &path) const;
+    // The same, and whether it is a folder (a link to a folder counts as one).
+    bool fileExistsAtPathIsDirectory(const QString &path, bool *isDirectory) const;
+    // Creates the last folder of the path (its parent must exist); true when it was created.
+    bool createDirectoryAtPathAttributes(const QString &path) const;
+};
+
+// The order of folder listings: letters compared without regard to case, runs of digits compared
+// by their value ("Vol 2" before "vol 10"), ties broken by plain comparison so the order is total.
+bool NaturalLess(const QString &a, const QString &b);
