@@ -1,0 +1,100 @@
+#include "ui_window.h"
+
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPainter>
+
+#include "ui_hardware.h"
+
+UIWindow::UIWindow(CGRect contentRect)
+    : UIView(CGRectMake(0.0f, 0.0f, UIHardware::kScreenWidth, UIHardware::kScreenHeight)),
+      m_contentRect(contentRect),
+      m_contentArea(new QWidget(this)) {
+    setWindowTitle(QStringLiteral("Zizarir"));
+    setFixedSize(int(UIHardware::kScreenWidth), int(UIHardware::kScreenHeight));
+    // The frame fixes the size only; where the window appears is the window manager's choice.
+    setAttribute(Qt::WA_Moved, false);
+    m_clock.setSingleShot(true);
+    m_clock.setTimerType(Qt::PreciseTimer);
+    connect(&m_clock, &QTimer::timeout, this, &UIWindow::updateClock);
+    connect(UIHardware::instance(), &UIHardware::statusBarHeightChanged, this, [this] {
+        layoutContent();
+        updateClock();
+    });
+    layoutContent();
+}
+
+void UIWindow::setContentView(UIView *view) {
+    if (m_contentView && m_contentView != view) m_contentView->hide();
+    m_contentView = view;
+    if (!view) return;
+    view->setParent(m_contentArea);
+    view->show();
+}
+
+void UIWindow::orderFront(QObject *) {
+    show();
+    raise();
+}
+
+void UIWindow::makeKey(QObject *) { activateWindow(); }
+
+void UIWindow::_setHidden(bool hidden) { setVisible(!hidden); }
+
+QString UIWindow::statusBarText() const {
+    return QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+}
+
+int UIWindow::msecsToNextMinute(QTime now) {
+    const int intoMinute = now.second() * 1000 + now.msec();
+    return 60 * 1000 - intoMinute;
+}
+
+float UIWindow::statusBarHeight() const { return UIHardware::statusBarHeight(); }
+
+void UIWindow::layoutContent() {
+    const float bar = statusBarHeight();
+    m_contentArea->setGeometry(toQt(CGRectMake(m_contentRect.origin.x, bar + m_contentRect.origin.y,
+                                               m_contentRect.size.width,
+                                               m_contentRect.size.height))
+                                   .toRect());
+    update();
+}
+
+// Repaints the bar and waits for the next minute; the clock runs only while the bar is seen.
+void UIWindow::updateClock() {
+    if (!isVisible() || statusBarHeight() <= 0.0f) {
+        m_clock.stop();
+        return;
+    }
+    update(0, 0, width(), int(statusBarHeight()));
+    m_clock.start(msecsToNextMinute(QTime::currentTime()));
+}
+
+void UIWindow::showEvent(QShowEvent *event) {
+    UIView::showEvent(event);
+    updateClock();
+}
+
+void UIWindow::hideEvent(QHideEvent *event) {
+    UIView::hideEvent(event);
+    m_clock.stop();
+}
+
+void UIWindow::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const float bar = statusBarHeight();
+    if (bar <= 0.0f) return;
+    const QRectF barRect(0, 0, width(), bar);
+    QLinearGradient shade(barRect.topLeft(), barRect.bottomLeft());
+    shade.setColorAt(0.0, QColor(0x4a, 0x4a, 0x4a));
+    shade.setColorAt(1.0, QColor(0x12, 0x12, 0x12));
+    painter.fillRect(barRect, shade);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(barRect, Qt::AlignCenter, statusBarText());
+}

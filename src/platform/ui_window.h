@@ -1,0 +1,46 @@
+#pragma once
+// The phone's screen as a desktop window: 320 x 480 points, the 20-point status bar with the
+// time across the top while the device shows it, and one content view below it.
+
+#include <QPointer>
+#include <QTime>
+#include <QTimer>
+
+#include "ui_view.h"
+
+class UIWindow : public UIView {
+    Q_OBJECT
+public:
+    // `contentRect` is where the content view goes, in the coordinates below the status bar.
+    explicit UIWindow(CGRect contentRect);
+
+    void setContentView(UIView *view);
+    UIView *contentView() const { return m_contentView; }
+
+    // The sender is not used; the calls mirror the toolkit's.
+    void orderFront(QObject *sender);
+    void makeKey(QObject *sender);
+    void _setHidden(bool hidden);
+
+    // The time shown in the status bar.
+    QString statusBarText() const;
+    // Whether the status bar clock waits for the next minute (only while the bar is on screen).
+    bool isClockRunning() const { return m_clock.isActive(); }
+    // Milliseconds from `now` to the start of the next minute, at least 1.
+    static int msecsToNextMinute(QTime now);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void layoutContent();
+    void updateClock();
+    float statusBarHeight() const;
+
+    CGRect m_contentRect;
+    QWidget *m_contentArea;
+    QPointer<UIView> m_contentView;
+    QTimer m_clock;
+};
