@@ -1,0 +1,107 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>Zizarir</name>
+    <message>
+        <source>Action</source>
+        <translation>アクション</translation>
+    </message>
+    <message>
+        <source>Select file</source>
+        <translation>ファイルを選択</translation>
+    </message>
+    <message>
+        <source>Select action</source>
+        <translation>操作を選択</translation>
+    </message>
+    <message>
+        <source>Start with saved position last</source>
+        <translation>前回の本を続きから読む</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Start with saved position</source>
+        <translation>続きから読む</translation>
+    </message>
+    <message>
+        <source>Start new book</source>
+        <translation>最初から読む</translation>
+    </message>
+    <message>
+        <source>Page List</source>
+        <translation>ページ一覧</translation>
+    </message>
+    <message>
+        <source>help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>回転</translation>
+    </message>
+    <message>
+        <source>Bounce</source>
+        <translation>バウンス</translation>
+    </message>
+    <message>
+        <source>Scroll speed(1-100)</source>
+        <translation>スクロール速度(1-100)</translation>
+    </message>
+    <message>
+        <source>Hide status bar</source>
+        <translation>ステータスバーを隠す</translation>
+    </message>
+    <message>
+        <source>Move to top right</source>
+        <translation>右上へ移動</translation>
+    </message>
+    <message>
+        <source>Keep scale</source>
+        <translation>倍率を保持</translation>
+    </message>
+    <message>
+        <source>Button size(48-160)</source>
+        <translation>ボタンサイズ(48-160)</translation>
+    </message>
+    <message>
+        <source>Left button is next</source>
+        <translation>左ボタンで次へ</translation>
+    </message>
+    <message>
+        <source>Fit Screen</source>
+        <translation>画面に合わせる</translation>
+    </message>
+    <message>
+        <source>Gravity page slide</source>
+        <translation>傾けてページ送り</translation>
+    </message>
+    <message>
+        <source>Button page slide</source>
+        <translation>ボタンでページ送り</translation>
+    </message>
+    <message>
+        <source>Swipe page slide</source>
+        <translation>スワイプでページ送り</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,109 @@
+#include "application.h"
+
+#include "accelerometer.h"
+#include "localization.h"
+#include "navigation_globals.h"
+#include "page_data.h"
+#include "pref_data.h"
+#include "ui_hardware.h"
+#include "viewing_state.h"
+
+Application *app = nullptr;
+
+namespace {
+constexpr float kBarHeight = 48.0f;
+const QString kComicsFolder = QStringLiteral("/var/mobile/Media/Comic/");
+}  // namespace
+
+Application::Application() = default;
+
+// Deleting the window deletes the whole tree of screens, which the window holds.
+Application::~Application() = default;
+
+void Application::applicationDidFinishLaunching() {
+    LoadPref();
+    LoadPage();
+    app = this;
+    if (prefData.hideStatusBar == 1) UIHardware::_setStatusBarHeight(0.0f);
+
+    CGRect rect = UIHardware::fullScreenApplicationContentRect();
+    rect.origin = CGPointZero;
+    const float W = rect.size.width, H = rect.size.height;
+    m_window = std::make_unique<UIWindow>(rect);
+
+    _mainview = new UIView(CGRectMake(0, 0, W, H));
+    buildNavigationBar(W);
+    _transition = new UITransitionView(CGRectMake(0, 0, W, H));
+    _tabletransition = new UITransitionView(CGRectMake(0, kBarHeight, W, H - kBarHeight));
+    _browser = makeFileBrowser(W, H - kBarHeight);
+    _currentBrowser = _browser;
+    _browser2 = makeFileBrowser(W, H - kBarHeight);
+    _zbrowser = new ZipFileBrowser(CGRectMake(0, 0, W, H - kBarHeight), _tabletransition);
+    _zbrowser->setPath(kComicsFolder);
+    _zbrowser->setDelegate(this);
+    _zbrowser->hide();
+    _imageview = new ImageView(CGRectMake(0, 0, W, H), _transition);
+    _imageview->setImageDelegate(this);
+    _imageview->hide();
+
+    m_window->setContentView(_transition);
+    _transition->transitionToView(0, _mainview);
+    _mainview->addSubview(_navbar);
+    _mainview->addSubview(_tabletransition);
+    _tabletransition->transitionToView(0, _browser);
+
+    _prefsview = new PrefsView(CGRectMake(0, 0, W, H), _transition);
+    _prefsview->setDelegate(this);
+    _prefsview->hide();
+
+    initialize(30);
+    m_window->show();
+    deviceOrientationChanged();
+    showStartupSheet();
+}
+
+void Application::buildNavigationBar(float width) {
+    _navbar = new ExNavBar(CGRectMake(0, 0, width, kBarHeight));
+    _navbar->setDelegate(this);
+    _navbar->hideButtons();
+    _navbar->setPopDelegate(this);
+    _navbar->showLeftButtonWithStyleRightButtonWithStyle(QString(), 2, Localized("Action"), 0);
+    _navbar->pushNavigationItem(new UINavigationItem(Localized("Select file")));
+}
+
+FileBrowser *Application::makeFileBrowser(float width, float height) {
+    auto *browser = new FileBrowser(CGRectMake(0, 0, width, height), _tabletransition);
+    browser->setExtensions({QStringLiteral("zip"), QString("")});
+    browser->setPath(kComicsFolder);
+    browser->setDelegate(this);
+    browser->hide();
+    return browser;
+}
+
+void Application::showStartupSheet() {
+    showSheet(QStringLiteral("Zizarir v0.3m (base Folivo0.7)"),
+              {Localized("Start with saved position last"), Localized("Settings"),
+               Localized("Cancel")},
+              _currentBrowser);
+    tmpAlertSheetId = 1;
+    tmpAlertDispId = 1;
+}
+
+void Application::showSheet(const QString &title, const QStringList &buttons, UIView *above) {
+    auto *sheet = new UIAlertSheet(CGRectMake(0, 240, 320, 240));
+    sheet->setTitle(title);
+    sheet->setBodyText(Localized("Select action"));
+    for (const QString &button : buttons) sheet->addButtonWithTitle(button);
+    sheet->setDelegate(this);
+    sheet->presentSheetFromAboveView(above);
+}
+
+void Application::applicationWillSuspend() { SavePage(); }
+
+void Application::gravityGyGz(float gx, float gy, float gz) { _imageview->gravityGyGz(gx, gy, gz); }
+
+void Application::deviceOrientationChanged() {
+    int orientation = UIHardware::deviceOrientation(true);
+    if (prefData.rotationMode != 0) orientation = prefData.rotationMode;
+    _imageview->setOrientation(orientation);
+}

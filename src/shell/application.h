@@ -1,0 +1,70 @@
+#pragma once
+// The one application object: builds every screen at launch, is the delegate of all of them,
+// and decides from their reports what is shown next.
+
+#include <QObject>
+#include <memory>
+
+#include "ex_nav_bar.h"
+#include "file_browser.h"
+#include "image_view.h"
+#include "prefs_view.h"
+#include "ui_alert_sheet.h"
+#include "ui_transition_view.h"
+#include "ui_window.h"
+#include "zip_file_browser.h"
+
+class Application : public QObject,
+                    public UINavigationBarDelegate,
+                    public ExNavBarDelegate,
+                    public FileBrowserDelegate,
+                    public ZipFileBrowserDelegate,
+                    public UIAlertSheetDelegate,
+                    public PrefsViewDelegate,
+                    public ImageViewDelegate {
+    Q_OBJECT
+public:
+    Application();
+    ~Application() override;
+
+    void applicationDidFinishLaunching();
+    void applicationWillSuspend();
+    void gravityGyGz(float gx, float gy, float gz);
+    void deviceOrientationChanged();
+
+    UIWindow *window() const { return m_window.get(); }
+    ImageView *imageView() const { return _imageview; }
+
+    // Screen reports.
+    void navigationBarButtonClicked(UINavigationBar *bar, int button) override;
+    void exNavBarPopNavigationItem(ExNavBar *bar) override;
+    void fileBrowserFileSelected(FileBrowser *browser, const QString &path) override;
+    void zipFileBrowserFileSelected(ZipFileBrowser *browser, int row) override;
+    void alertSheetButtonClicked(UIAlertSheet *sheet, int button) override;
+    void prefsViewDone(PrefsView *view) override;
+    void imageViewFileEnd(ImageView *view) override;
+
+private:
+    void buildNavigationBar(float width);
+    FileBrowser *makeFileBrowser(float width, float height);
+    void showStartupSheet();
+    void showSheet(const QString &title, const QStringList &buttons, UIView *above);
+    void switchFolderList();
+    void openBook(const char *path, bool atSavedPage);
+    void showViewer();
+
+    std::unique_ptr<UIWindow> m_window;  // lives for the whole run
+    UIView *_mainview = nullptr;
+    ExNavBar *_navbar = nullptr;
+    FileBrowser *_browser = nullptr;
+    FileBrowser *_browser2 = nullptr;
+    ZipFileBrowser *_zbrowser = nullptr;
+    FileBrowser *_currentBrowser = nullptr;
+    UITransitionView *_transition = nullptr;
+    UITransitionView *_tabletransition = nullptr;
+    PrefsView *_prefsview = nullptr;
+    ImageView *_imageview = nullptr;
+};
+
+// The one application object, set at launch; read by the accelerometer handler.
+extern Application *app;

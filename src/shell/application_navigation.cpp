@@ -1,0 +1,136 @@
+// What the application shows next, from the screens' reports.
+
+#include <cstring>
+
+#include "application.h"
+#include "file_manager.h"
+#include "localization.h"
+#include "navigation_globals.h"
+#include "ns_path.h"
+#include "page_data.h"
+#include "pref_data.h"
+#include "viewing_state.h"
+
+void Application::navigationBarButtonClicked(UINavigationBar *, int) {
+    QStringList buttons;
+    if (tmpAlertDispId == 1) buttons << Localized("Start with saved position last");
+    buttons << Localized("Settings") << Localized("Cancel");
+    const bool overPageList = tmpAlertDispId == 2;
+    auto *above = overPageList ? static_cast<UIView *>(_zbrowser) : _currentBrowser;
+    showSheet(Localized("Action"), buttons, above);
+    tmpAlertSheetId = overPageList ? 3 : 1;
+}
+
+void Application::switchFolderList() {
+    _currentBrowser = _currentBrowser == _browser ? _browser2 : _browser;
+}
+
+void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
+    // A report without a path, or one too long for the path buffers, offers nothing.
+    if (path.isNull() || path.toUtf8().size() >= kPathBufferSize) return;
+    bool isDirectory = false;
+    const bool exists = NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(path, &isDirectory);
+    CopyPathToBuffer(path, NowFilePath);
+    if (exists && isDirectory) {
+        switchFolderList();
+        _currentBrowser->setPath(path);
+        _currentBrowser->reloadData();
+        _navbar->pushNavigationItem(new UINavigationItem(lastPathComponent(path)));
+        _tabletransition->transitionToView(1, _currentBrowser);
+        tmpAlertDispId = 1;
+        return;
+    }
+    showSheet(path,
+              {Localized("Start with saved position"), Localized("Start new book"),
+               Localized("Page List"), Localized("Cancel")},
+              _currentBrowser);
+    tmpAlertSheetId = 2;
+}
+
+void Application::exNavBarPopNavigationItem(ExNavBar *) {
+    if (_tabletransition->containsView(_zbrowser)) {
+        _currentBrowser->reloadData();
+        _tabletransition->transitionToView(2, _currentBrowser);
+        tmpAlertDispId = 1;
+        return;
+    }
+    switchFolderList();
+    QString path = PathFromBuffer(NowFilePath);
+    bool isDirectory = false;
+    const bool exists = NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(path, &isDirectory);
+    path = stringByDeletingLastPathComponent(path);
+    if (!(exists && isDirectory)) path = stringByDeletingLastPathComponent(path);
+    CopyPathToBuffer(path, NowFilePath);
+    _currentBrowser->setPath(path);
+    _currentBrowser->reloadData();
+    _tabletransition->transitionToView(2, _currentBrowser);
+    tmpAlertDispId = 1;
+}
+
+void Application::showViewer() {
+    _transition->transitionToView(1, _imageview);
+    IsViewingComic = 1;
+}
+
+void Application::openBook(const char *path, bool atSavedPage) {
+    _imageview->setFile(QString::fromUtf8(path));
+    if (atSavedPage) {
+        _imageview->setPage(GetPageData(path).page);
+        _imageview->reloadFile();
+    } else if (_imageview->reloadFile() == 1) {
+        _imageview->nextFile();
+    }
+    _imageview->fitImage();
+    showViewer();
+}
+
+void Application::alertSheetButtonClicked(UIAlertSheet *sheet, int button) {
+    sheet->dismiss();
+    switch (tmpAlertSheetId) {
+        case 1:
+            if (button == 1 && tmpFile[0] != '\0') openBook(tmpFile, true);
+            if (button == 2) _transition->transitionToView(0, _prefsview);
+            break;
+        case 2:
+            if (button == 1 || button == 2) {
+                std::memcpy(tmpFile, NowFilePath, sizeof tmpFile);
+                openBook(NowFilePath, button == 1);
+            }
+            if (button == 3) {
+                const QString book = PathFromBuffer(NowFilePath);
+                _navbar->pushNavigationItem(new UINavigationItem(lastPathComponent(book)));
+                _tabletransition->transitionToView(1, _currentBrowser);
+                _zbrowser->setPath(book);
+                _zbrowser->reloadData();
+                _tabletransition->transitionToView(1, _zbrowser);
+                tmpAlertDispId = 2;
+            }
+            break;
+        case 3:
+            if (button == 1) _transition->transitionToView(0, _prefsview);
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::zipFileBrowserFileSelected(ZipFileBrowser *, int row) {
+    if (row == -1) return;
+    _imageview->setFile(PathFromBuffer(NowFilePath));
+    _imageview->setPage(row);
+    _imageview->reloadFile();
+    _imageview->fitImage();
+    showViewer();
+}
+
+void Application::prefsViewDone(PrefsView *) {
+    deviceOrientationChanged();
+    _imageview->setScrollDecelerationFactor(static_cast<signed char>(prefData.bounce),
+                                            static_cast<float>(prefData.scrollSpeed));
+    _transition->transitionToView(5, _mainview);
+}
+
+void Application::imageViewFileEnd(ImageView *) {
+    _transition->transitionToView(2, _mainview);
+    IsViewingComic = 0;
+}

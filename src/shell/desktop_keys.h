@@ -1,0 +1,25 @@
+#pragma once
+// The desktop's keys, beside the phone's gestures. Page keys act only while a book is shown and
+// go through the same messages as a swipe, so the page-turn guard holds for them too.
+//   Right, Space, Page Down: next page        Left, Backspace, Page Up: previous page
+//   Escape: leave the book                    Ctrl+R: rotate the device a quarter turn
+//   Ctrl+arrow keys: tilt the device          Ctrl+Q: quit
+
+#include <QObject>
+
+class ImageView;
+
+class DesktopKeys : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopKeys(ImageView *viewer, QObject *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool pageKey(int key);
+    bool deviceKey(int key, bool pressed);
+
+    ImageView *m_viewer;
+};

@@ -1,0 +1,184 @@
+"""Runs the real reader in a private X server and acts on it with real input events.
+
+Each Reader gets its own Xvfb, a temporary comics folder and a temporary state folder. Tests act
+through xdotool in window points (the window has scale 1 here), read the screen through
+ImageMagick's `import`, and read the state files once the reader has quit.
+"""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+BINARY = os.environ.get("ZIZARIR_BINARY", "")
+TIMEOUT = 20.0
+
+
+def wait_until(predicate, timeout=TIMEOUT, what="condition"):
+    """Polls `predicate` until it answers something true; fails after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+# ---------------------------------------------------------------------------------------------
+# Images
+
+def png_bytes(width, height, rgb):
+    """A solid-colour PNG, so that a page is recognised on screen by its colour."""
+    row = b"\x00" + bytes(rgb) * width
+    raw = row * height
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+class Screenshot:
+    """An RGB screenshot of the reader's window, in window points."""
+
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+
+def close_to(rgb, expected, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(rgb, expected))
+
+
+# ---------------------------------------------------------------------------------------------
+# The reader under test
+
+class Reader:
+    def __init__(self, comics=None, state=None, args=()):
+        self.tmp = tempfile.mkdtemp(prefix="zizarir-e2e-")
+        self.comics = comics or os.path.join(self.tmp, "Comics")
+        self.state = state or os.path.join(self.tmp, "state", "zizarir")
+        os.makedirs(self.comics, exist_ok=True)
+        self.args = list(args)
+        self.xvfb = None
+        self.process = None
+        self.window = None
+        self.display = None
+
+    # -- lifecycle ------------------------------------------------------------------------------
+    def start_display(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "640x960x24", "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                byte = pipe.read(1)
+                if not byte:
+                    raise AssertionError("Xvfb did not start")
+                number += byte
+        self.display = ":" + number.decode().strip()
+
+    def launch(self):
+        if self.xvfb is None:
+            self.start_display()
+        env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
+                   LANGUAGE="", LC_ALL="C.UTF-8")
+        env.pop("QT_SCALE_FACTOR", None)
+        self.stdout_path = os.path.join(self.tmp, "stdout.txt")
+        self.stdout = open(self.stdout_path, "wb")
+        self.process = subprocess.Popen(
+            [BINARY, "--comics", self.comics, "--state", self.state, "--scale", "1"] + self.args,
+            env=env, stdout=self.stdout, stderr=subprocess.STDOUT)
+        self.window = wait_until(self._find_window, what="the reader's window")
+        return self
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError("the reader exited with %s" % self.process.returncode)
+        found = self.xdotool("search", "--onlyvisible", "--name", "^Zizarir$", check=False)
+        ids = found.split()
+        return ids[0] if ids else None
+
+    def terminate(self, sig=signal.SIGTERM):
+        """Ends the reader as the desktop would, and waits for it to finish saving."""
+        self.process.send_signal(sig)
+        code = self.process.wait(timeout=TIMEOUT)
+        self.stdout.close()
+        return code
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+            self.xvfb = None
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def output(self):
+        with open(self.stdout_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    # -- input ----------------------------------------------------------------------------------
+    def xdotool(self, *args, check=True):
+        env = dict(os.environ, DISPLAY=self.display)
+        result = subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise AssertionError("xdotool %s failed: %s" % (args, result.stderr))
+        return result.stdout
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def drag(self, start, end, steps=8):
+        self.xdotool("mousemove", "--window", self.window, str(start[0]), str(start[1]),
+                     "mousedown", "1")
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+        self.xdotool("mouseup", "1")
+
+    def key(self, *keys):
+        self.xdotool("key", "--window", self.window, *keys)
+
+    # -- output ---------------------------------------------------------------------------------
+    def screenshot(self):
+        env = dict(os.environ, DISPLAY=self.display)
+        geometry = self.xdotool("getwindowgeometry", "--shell", self.window)
+        size = dict(line.split("=") for line in geometry.split())
+        width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+        data = subprocess.run(["import", "-window", self.window, "-depth", "8", "RGB:-"],
+                              env=env, capture_output=True, check=True).stdout
+        assert len(data) == width * height * 3, "unexpected screenshot size"
+        return Screenshot(width, height, data)
+
+    def save_screenshot(self, path):
+        env = dict(os.environ, DISPLAY=self.display)
+        subprocess.run(["import", "-window", self.window, path], env=env, check=True)
+
+    def wait_for_pixel(self, x, y, rgb, tolerance=40, what=None):
+        return wait_until(lambda: close_to(self.screenshot().pixel(x, y), rgb, tolerance),
+                          what=what or "pixel (%d, %d) to be %s" % (x, y, rgb))
+
+    def state_file(self, name):
+        path = os.path.join(self.state, name)
+        with open(path, "rb") as f:
+            return f.read()
