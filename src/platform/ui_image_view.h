@@ -1,0 +1,41 @@
+#pragma once
+// Draws an image scaled to its frame, turned and scaled by an affine transform about its centre.
+// The frame is always the view's extent on screen after the transform: a view turned by a
+// quarter turn and given a frame of 720 x 480 shows its image 480 wide and 720 high, turned to
+// fill the frame. The transform's translation takes no part in placing the view.
+
+#include <QPixmap>
+
+#include "ui_image.h"
+#include "ui_view.h"
+
+class UIImageView : public UIView {
+    Q_OBJECT
+public:
+    // Above this many device pixels the view draws straight from its image instead of keeping
+    // a scaled copy.
+    static constexpr qint64 kMaxCachedPixels = 4 * 1024 * 1024;
+
+    explicit UIImageView(CGRect frame, QWidget *parent = nullptr);
+
+    void setImage(const UIImage &image);
+    const UIImage &image() const { return m_image; }
+    void setFrame(CGRect frame) override;
+    CGAffineTransform transform() const { return m_transform; }
+    // The view keeps its centre and its size before the transform; its extent follows.
+    void setTransform(CGAffineTransform transform);
+    // The image's size as drawn, before the transform.
+    CGSize bounds() const { return m_bounds; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void placeExtent(CGRect frame);
+    QPixmap scaledCopy(QSize devicePixels) const;
+
+    UIImage m_image;
+    CGAffineTransform m_transform;
+    CGSize m_bounds;
+    QPixmap m_cache;
+};
