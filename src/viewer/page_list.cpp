@@ -1,0 +1,59 @@
+#include "page_list.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "host_paths.h"
+#include "member_name.h"
+
+namespace {
+
+// A zip member name is at most 65535 bytes: one buffer this size holds any of them whole.
+constexpr int kNameBufferSize = 65536;
+// The declared entry count only sizes the first allocation; hostile archives declare millions.
+constexpr ZPOS64_T kMaxReservedPages = 4096;
+
+// The current member as a page; false when it is empty (a folder entry, an empty file) or its
+// directory record cannot be read.
+bool currentPage(unzFile zipfile, QByteArray &nameBuffer, BookPage &page) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zipfile, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0,
+                                nullptr, 0) != UNZ_OK) {
+        return false;
+    }
+    if (info.uncompressed_size == 0) return false;
+    if (unzGetFilePos(zipfile, &page.position) != UNZ_OK) return false;
+    // Names end at their first zero byte, as the C string they are read into.
+    QByteArray name(nameBuffer.constData(), qsizetype(info.size_filename));
+    name.truncate(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
+    page.name = DecodeMemberName(name, (info.flag & kZipFlagUtf8Name) != 0);
+    return true;
+}
+
+}  // namespace
+
+std::vector<BookPage> ReadPageList(unzFile zipfile) {
+    std::vector<BookPage> pages;
+    if (zipfile == nullptr) return pages;
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(zipfile, &global) == UNZ_OK) {
+        pages.reserve(std::min(global.number_entry, kMaxReservedPages));
+    }
+    QByteArray nameBuffer(kNameBufferSize, Qt::Uninitialized);
+    for (int status = unzGoToFirstFile(zipfile); status == UNZ_OK;
+         status = unzGoToNextFile(zipfile)) {
+        BookPage page;
+        if (currentPage(zipfile, nameBuffer, page)) pages.push_back(std::move(page));
+    }
+    // Stable, so that members of the same name keep their archive order.
+    std::stable_sort(pages.begin(), pages.end(), [](const BookPage &a, const BookPage &b) {
+        return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
+    });
+    return pages;
+}
+
+unzFile OpenBookArchive(const QString &logicalPath) {
+    const QByteArray hostPath = HostPathBytes(logicalPath);
+    if (hostPath.isEmpty() || !QFileInfo(QFile::decodeName(hostPath)).isFile()) return nullptr;
+    return unzOpen64(hostPath.constData());
+}

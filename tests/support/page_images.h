@@ -1,0 +1,22 @@
+#pragma once
+// Page images for tests, tools and benchmarks: a frame and a large page number drawn as
+// seven-segment digits (no fonts, so the pixels are the same on every machine).
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+enum class PageLook {
+    Plain,     // flat areas: small files
+    Textured,  // fine deterministic grain over the page: files weigh what scanned pages weigh
+};
+
+QImage DrawPage(QSize size, int number, PageLook look = PageLook::Plain);
+
+// `format` is a Qt image format name: "jpeg", "png", "webp", ...; empty on failure.
+QByteArray EncodeImage(const QImage &image, const char *format, int quality = 85);
+
+QByteArray MakePage(QSize size, int number, const char *format, PageLook look = PageLook::Plain);
+
+// A PNG of about 100 bytes whose header declares `declared` pixels.
+QByteArray PngDeclaringSize(QSize declared);

@@ -1,0 +1,12 @@
+# Fixture builders shared by the tests, the sample-library tool, the benchmarks and the fuzzer.
+# Included (not added as a folder) by each of them, so it is defined once whichever comes first.
+if(TARGET zz_test_support)
+    return()
+endif()
+add_library(zz_test_support STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/memory_zip_io.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/page_images.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/zip_builder.cpp
+)
+target_include_directories(zz_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(zz_test_support PUBLIC PkgConfig::MINIZIP ZLIB::ZLIB Qt6::Gui)
