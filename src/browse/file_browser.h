@@ -1,0 +1,63 @@
+#pragma once
+// The list of one folder of the comics tree: a row per entry whose extension is accepted,
+// folders and books alike, in the file manager's order. A touched row is reported to the
+// delegate as the entry's full path.
+
+#include <QStringList>
+
+#include "ui_image.h"
+#include "ui_table.h"
+
+class FileBrowser;
+
+class FileBrowserDelegate {
+public:
+    virtual ~FileBrowserDelegate() = default;
+    // `path` is the chosen row's full path; a null string when no row is selected.
+    virtual void fileBrowserFileSelected(FileBrowser *browser, const QString &path) = 0;
+};
+
+class FileBrowser : public UIView, public UITableDataSource, public UITableDelegate {
+    Q_OBJECT
+public:
+    explicit FileBrowser(CGRect frame, QWidget *parent = nullptr);
+
+    // Replaces the accepted extensions as given; an entry's side is lower-cased when compared,
+    // so an extension in capitals never matches. Does not reload.
+    void setExtensions(const QStringList &extensions);
+    // Adds the lower-cased extension unless the list has it already. Does not reload.
+    void addExtension(const QString &extension);
+    const QStringList &extensions() const { return _extensions; }
+
+    // Shows the folder at this logical path.
+    void setPath(const QString &path);
+    QString path() const { return _path; }
+    // Lists the folder again. A folder that does not exist leaves the previous rows.
+    void reloadData();
+    void setDelegate(FileBrowserDelegate *delegate) { _delegate = delegate; }
+
+    // The full path of the selected row; a null string when none is selected.
+    QString selectedFile() const;
+    const QStringList &files() const { return _files; }
+    UITable *table() const { return _table; }
+
+    int numberOfRowsInTable(UITable *table) override;
+    // A folder row (folder icon, disclosure mark) or a book row (its reading-state icon).
+    UITableCell *tableCellForRowColumn(UITable *table, int row, UITableColumn *column) override;
+    void tableRowSelected(UITable *table) override;
+
+private:
+    QString fullPathOfRow(int row) const;
+    const UIImage &bookIcon(const QString &fullPath) const;
+
+    QStringList _extensions;
+    QStringList _files;  // entry names, not full paths
+    UITable *_table;
+    QString _path;
+    int _rowCount = 0;
+    FileBrowserDelegate *_delegate = nullptr;
+    UIImage _folder;
+    UIImage _books;
+    UIImage _booksf;
+    UIImage _bookss;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// A table row with an icon, a one-line title and an optional disclosure mark. The icon view's
+// frame is in the cell's content coordinates: x from the content inset, y from where the icon
+// sits centred in the row; so x -10 puts the icon 10 points from the left edge.
+
+#include <QString>
+
+#include "ui_image.h"
+#include "ui_table_cell.h"
+
+class UIImageAndTextTableCell : public UITableCell {
+    Q_OBJECT
+public:
+    static constexpr float kContentInset = 20.0f;
+    static constexpr float kTitleGap = 8.0f;
+    static constexpr int kTitlePixelSize = 18;
+
+    UIImageAndTextTableCell();
+
+    void setTitle(const QString &title);
+    const QString &title() const { return m_title; }
+    void setImage(const UIImage &image);
+    const UIImage &image() const { return m_image; }
+    void setShowDisclosure(bool show);
+    bool showDisclosure() const { return m_showDisclosure; }
+    UIView *iconImageView() const;
+
+    // Where the title is drawn, in the cell's coordinates, and the text that fits there.
+    QRectF titleRect() const;
+    QString shownTitle() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class IconView;
+    void drawDisclosure(QPainter &painter) const;
+
+    QString m_title;
+    UIImage m_image;
+    bool m_showDisclosure = false;
+    IconView *m_iconView;
+};
