@@ -1,0 +1,49 @@
+#pragma once
+// Reading positions: a fixed table of {key, page} where the key is a 16-bit check value of a
+// book's path, the last book opened (`tmpFile`), and their file Page.dat.
+
+#include <QString>
+#include <cstdint>
+
+struct PageEntry {
+    int32_t key;   // crc_code of the book's path; 0 only in an unused entry
+    int32_t page;  // page index from 0, kPageFinished or kPageUnread
+};
+
+inline constexpr int32_t kPageFinished = -1;
+inline constexpr int32_t kPageUnread = -2;
+inline constexpr int kPageDataCapacity = 1000;
+inline constexpr int kBookPathSize = 512;
+// Page.dat keeps the last book's path from this byte on; the reader puts back the first bytes of
+// the comics folder path in their place.
+inline constexpr int kStoredPathOffset = 22;
+inline constexpr char kComicsFolder[] = "/var/mobile/Media/Comic/";
+
+// The used entries are the first PagesCnt, in the order they were added or loaded; the rest are
+// all zero.
+extern PageEntry pageData[kPageDataCapacity];
+extern int32_t PagesCnt;
+// Mark i is 1 once this run's scan of the comics folder found the file of entry i.
+extern uint8_t PagesAccCnt[kPageDataCapacity];
+// The last book opened, a NUL-terminated UTF-8 path; empty when there is none.
+extern char tmpFile[kBookPathSize];
+
+// The key of `length` bytes: 0 to 34942, 0 for no bytes.
+int32_t crc_code(int32_t length, const char *bytes);
+
+// The entry of a path, or {0, 0} when the table has none.
+PageEntry GetPageData(const char *path);
+// Stores `page` for the path, appending an entry when it has none and the table has room.
+void SetPageData(const char *path, int32_t page);
+// Marks the entry of a file found on disk, appending it as kPageUnread when it has none.
+void AddPageData(const char *path);
+// Drops the entries whose file the scan did not find, keeping the order of the others.
+void RefreshPageData();
+// Marks every file under `folder`, depth first in listing order.
+void FindFileRecursively(const QString &folder);
+// Scans the comics folder, then drops the entries of books that are gone.
+void InitPageData();
+// Loads Page.dat (or starts empty), then scans and prunes.
+void LoadPage();
+// Writes the last book and the table to Page.dat.
+void SavePage();

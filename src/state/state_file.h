@@ -1,0 +1,19 @@
+#pragma once
+// The settings directory and the safe replacement of the two files it holds.
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+// The settings directory, with its trailing "/", and its two files.
+inline constexpr char kStateDirectory[] = "/private/var/mobile/Library/Folivo/";
+inline constexpr char kPrefFile[] = "/private/var/mobile/Library/Folivo/Pref.dat";
+inline constexpr char kPageFile[] = "/private/var/mobile/Library/Folivo/Page.dat";
+
+// Creates the settings directory unless it exists; its parent is expected to exist.
+void EnsureStateDirectory();
+
+// Replaces the file at logical path `path` by `size` bytes: they go to a temporary file in the
+// same directory, reach the disk, and only then take the old file's place, so a crash leaves
+// either the old file or the new one. False, with the old file untouched, when that fails.
+bool ReplaceFileContents(const QString &path, const uint8_t *bytes, size_t size);

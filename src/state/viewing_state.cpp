@@ -1,0 +1,3 @@
+#include "viewing_state.h"
+
+int IsViewingComic = 0;
