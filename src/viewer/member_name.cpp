@@ -33,9 +33,10 @@ const char *cp932Name() {
     return "Shift_JIS";
 }
 
-QString decodeStrictly(QStringDecoder &decoder, const QByteArray &bytes) {
+// A fresh decoder for every name: with some codec backends an error, once seen, sticks to a
+// decoder even across resetState().
+QString decodeStrictly(QStringDecoder &&decoder, const QByteArray &bytes) {
     if (!decoder.isValid()) return QString();
-    decoder.resetState();
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) return QString();
     if (text.isNull()) text = QStringLiteral("");  // valid but empty: not the null "no name"
@@ -45,14 +46,13 @@ QString decodeStrictly(QStringDecoder &decoder, const QByteArray &bytes) {
 }  // namespace
 
 QString DecodeCp932(const QByteArray &bytes) {
-    // Built in place: a moved decoder loses track of its errors with some codec backends.
-    static QStringDecoder decoder(cp932Name(), QStringDecoder::Flag::Stateless);
-    return decodeStrictly(decoder, bytes);
+    static const char *const name = cp932Name();
+    return decodeStrictly(QStringDecoder(name, QStringDecoder::Flag::Stateless), bytes);
 }
 
 QString DecodeUtf8(const QByteArray &bytes) {
-    static QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    return decodeStrictly(decoder, bytes);
+    return decodeStrictly(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
+                          bytes);
 }
 
 QString DecodeCp437(const QByteArray &bytes) {

@@ -1,1 +1,222 @@
+#include "page_decoder.h"
+
 #include <gtest/gtest.h>
+
+#include "page_images.h"
+#include "zip_builder.h"
+
+namespace {
+
+struct Decoding {
+    PageReadStatus status;
+    PageImage page;
+};
+
+// Decodes page `index` of the archive, carrying `state` from call to call.
+Decoding decodePage(QByteArray archive, size_t index, int orient, bool fitScreen,
+                    PageDecodeState &state) {
+    unzFile zipfile = OpenMemoryArchive(&archive);
+    EXPECT_NE(zipfile, nullptr);
+    const std::vector<BookPage> pages = ReadPageList(zipfile);
+    EXPECT_LT(index, pages.size());
+    Decoding result{PageReadStatus::Missing, {}};
+    if (index < pages.size()) {
+        result.status = DecodeBookPage(zipfile, pages[index], orient, fitScreen, state,
+                                       result.page);
+    }
+    unzClose(zipfile);
+    return result;
+}
+
+QByteArray singlePage(const QByteArray &data) { return ZipBuilder().add("page", data).bytes(); }
+
+Decoding decodeOnly(const QByteArray &data, int orient, bool fitScreen, PageDecodeState &state) {
+    return decodePage(singlePage(data), 0, orient, fitScreen, state);
+}
+
+struct SizeCase {
+    const char *name;
+    const char *format;
+    QSize image;
+    int orient;
+    bool fitScreen;
+    QSize shown;
+    signed char flag;
+};
+
+class DecodeSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(DecodeSizeTest, RedrawsAsTheFitRulesSay) {
+    const SizeCase &c = GetParam();
+    const CGSize previous{123, 456};
+    PageDecodeState state{previous, true};
+    const Decoding d = decodeOnly(MakePage(c.image, 7, c.format), c.orient, c.fitScreen, state);
+    ASSERT_EQ(d.status, PageReadStatus::Decoded);
+    EXPECT_EQ(d.page.image.size(), c.shown);
+    EXPECT_EQ(d.page.flag, c.flag);
+    if (c.flag == 1) {
+        EXPECT_EQ(d.page.image.format(), QImage::Format_ARGB32_Premultiplied);
+    }
+    const CGSize image{float(c.image.width()), float(c.image.height())};
+    EXPECT_EQ(state.imagesize, c.fitScreen ? previous : image);
+    EXPECT_EQ(state.toResize, !c.fitScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeSizeTest,
+    testing::Values(SizeCase{"fit_o1_screen_shape", "jpeg", {800, 1200}, 1, true, {320, 480}, 1},
+                    SizeCase{"fit_o1_close_shape_stretched", "png", {700, 1000}, 1, true,
+                             {320, 480}, 1},
+                    SizeCase{"fit_o1_narrow", "webp", {600, 1200}, 1, true, {240, 480}, 1},
+                    SizeCase{"fit_o1_small_enlarged", "png", {100, 100}, 1, true, {320, 320}, 1},
+                    SizeCase{"fit_o1_spread", "jpeg", {800, 600}, 1, true, {640, 480}, 1},
+                    SizeCase{"fit_o3_spread", "jpeg", {800, 600}, 3, true, {960, 720}, 1},
+                    SizeCase{"fit_o3_page", "webp", {800, 1200}, 3, true, {480, 720}, 1},
+                    SizeCase{"fit_o4_page", "png", {800, 1200}, 4, true, {480, 720}, 1},
+                    SizeCase{"limit_tall", "jpeg", {2000, 3000}, 1, false, {666, 1000}, 1},
+                    SizeCase{"limit_wide", "png", {3000, 2000}, 3, false, {1000, 666}, 1},
+                    SizeCase{"limit_just_above", "webp", {1391, 1000}, 1, false, {1000, 718}, 1},
+                    SizeCase{"limit_square_at_1390_kept", "jpeg", {1390, 1390}, 1, false,
+                             {1390, 1390}, 0},
+                    SizeCase{"small_kept", "webp", {800, 1200}, 2, false, {800, 1200}, 0}),
+    [](const testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
+
+TEST(DecodeStateTest, ToResizeFollowsTheSizeOfEachPage) {
+    const struct {
+        QSize size;
+        bool toResize;
+    } steps[] = {
+        {{800, 1200}, true},   // the first decode: the previous size is 0 x 0
+        {{800, 1200}, false},  // the same size
+        {{760, 1200}, true},   // 760 / 800 is 0.95 in single precision, below 0.95 in double
+        {{800, 1200}, true},   // 800 / 760 = 1.0526
+        {{810, 1210}, false},  // within 5 percent every way
+        {{400, 600}, true},    // the same shape at half the size
+    };
+    PageDecodeState state;
+    for (const auto &step : steps) {
+        ASSERT_EQ(decodeOnly(MakePage(step.size, 1, "png"), 1, false, state).status,
+                  PageReadStatus::Decoded);
+        EXPECT_EQ(state.toResize, step.toResize) << step.size.width() << "x" << step.size.height();
+        EXPECT_EQ(state.imagesize, CGSizeMake(step.size.width(), step.size.height()));
+    }
+}
+
+TEST(DecodeStateTest, FitScreenClearsToResizeAndKeepsTheSize) {
+    PageDecodeState state{{760, 1200}, true};
+    ASSERT_EQ(decodeOnly(MakePage({800, 1200}, 1, "png"), 1, true, state).status,
+              PageReadStatus::Decoded);
+    EXPECT_FALSE(state.toResize);
+    EXPECT_EQ(state.imagesize, CGSizeMake(760, 1200));
+}
+
+QByteArray paddedJpeg(qsizetype size) {
+    QByteArray jpeg = MakePage({64, 96}, 2, "jpeg");
+    return jpeg + QByteArray(size - jpeg.size(), '\0');  // decoders stop at the end marker
+}
+
+// The archive with its first member's compressed bytes overwritten: inflating it fails.
+QByteArray brokenDeflateStream() {
+    QByteArray archive =
+        ZipBuilder().add("page", MakePage({200, 300}, 3, "png") + QByteArray(5000, 'z')).bytes();
+    const int dataStart = 30 + 4;  // local header, name, no extra field
+    archive.replace(dataStart, 64, QByteArray(64, '\xFF'));
+    return archive;
+}
+
+struct StatusCase {
+    const char *name;
+    QByteArray archive;
+    PageReadStatus expected;
+};
+
+class DecodeStatusTest : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(DecodeStatusTest, GivesTheResultAndKeepsTheStateUnlessDecoded) {
+    const StatusCase &c = GetParam();
+    PageDecodeState state{{500, 700}, true};
+    const Decoding d = decodePage(c.archive, 0, 1, false, state);
+    EXPECT_EQ(d.status, c.expected);
+    if (c.expected != PageReadStatus::Decoded) {
+        EXPECT_EQ(state.imagesize, CGSizeMake(500, 700));
+        EXPECT_TRUE(state.toResize);
+        EXPECT_TRUE(d.page.image.isNull());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeStatusTest,
+    testing::Values(
+        StatusCase{"text_member", singlePage("Chapter notes, not a picture."),
+                   PageReadStatus::NotImage},
+        StatusCase{"page_of_exactly_2mib", singlePage(paddedJpeg(2097152)),
+                   PageReadStatus::Decoded},
+        StatusCase{"page_over_2mib", singlePage(paddedJpeg(2097153)), PageReadStatus::NotImage},
+        StatusCase{"member_truncated",
+                   ZipBuilder()
+                       .add({.name = "page",
+                             .data = MakePage({64, 96}, 1, "png"),
+                             .declaredSize = 100000})
+                       .bytes(),
+                   PageReadStatus::NotImage},
+        StatusCase{"deflate_stream_broken", brokenDeflateStream(), PageReadStatus::NotImage},
+        StatusCase{"png_declaring_10_gigapixels", singlePage(PngDeclaringSize({100000, 100000})),
+                   PageReadStatus::NotImage},
+        StatusCase{"png_declaring_just_over_64_megapixels",
+                   singlePage(PngDeclaringSize({8193, 8192})), PageReadStatus::NotImage},
+        StatusCase{"deflated_jpeg", singlePage(MakePage({64, 96}, 1, "jpeg")),
+                   PageReadStatus::Decoded},
+        StatusCase{"stored_png",
+                   ZipBuilder()
+                       .add({.name = "page",
+                             .data = MakePage({64, 96}, 1, "png"),
+                             .deflated = false})
+                       .bytes(),
+                   PageReadStatus::Decoded}),
+    [](const testing::TestParamInfo<StatusCase> &info) { return std::string(info.param.name); });
+
+TEST(DecodeBookPageTest, HostileHeaderFileIsTiny) {
+    EXPECT_LE(PngDeclaringSize({100000, 100000}).size(), 100);
+}
+
+TEST(DecodeBookPageTest, UnlocatableMemberIsMissing) {
+    QByteArray archive = singlePage(MakePage({64, 96}, 1, "png"));
+    unzFile zipfile = OpenMemoryArchive(&archive);
+    ASSERT_NE(zipfile, nullptr);
+    PageDecodeState state;
+    PageImage out;
+    const BookPage gone{"page", {999999, 7}};
+    EXPECT_EQ(DecodeBookPage(zipfile, gone, 1, true, state, out), PageReadStatus::Missing);
+    EXPECT_EQ(DecodeBookPage(nullptr, gone, 1, true, state, out), PageReadStatus::Missing);
+    unzClose(zipfile);
+}
+
+TEST(DecodeBookPageTest, LocatesEveryPageOfALongBook) {
+    ZipBuilder builder;
+    for (int i = 0; i < 1000; ++i) {
+        builder.add(QByteArray::number(1000 + i) + ".png", MakePage({10 + i % 50, 20}, i, "png"));
+    }
+    const QByteArray archive = builder.bytes();
+    for (size_t index : {0, 1, 500, 998, 999}) {
+        PageDecodeState state;
+        const Decoding d = decodePage(archive, index, 1, false, state);
+        ASSERT_EQ(d.status, PageReadStatus::Decoded);
+        EXPECT_EQ(d.page.image.width(), 10 + int(index) % 50);
+    }
+}
+
+TEST(DecodeBookPageTest, CutImagesNeverCrash) {
+    const QByteArray pages[] = {MakePage({300, 200}, 5, "jpeg"), MakePage({300, 200}, 5, "png"),
+                                MakePage({300, 200}, 5, "webp")};
+    for (const QByteArray &image : pages) {
+        for (qsizetype cut = 1; cut < image.size(); cut += image.size() / 23 + 1) {
+            PageDecodeState state;
+            const Decoding d = decodeOnly(image.left(cut), 1, true, state);
+            if (d.status == PageReadStatus::Decoded) {
+                EXPECT_EQ(d.page.image.size(), QSize(720, 480));  // a spread, fitted
+            }
+        }
+    }
+}
+
+}  // namespace

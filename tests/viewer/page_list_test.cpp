@@ -1,1 +1,139 @@
+#include "page_list.h"
+
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "host_paths.h"
+#include "zip_builder.h"
+
+namespace {
+
+QStringList namesOf(const std::vector<BookPage> &pages) {
+    QStringList names;
+    for (const BookPage &page : pages) names << page.name;
+    return names;
+}
+
+QStringList pageNames(QByteArray archive) {
+    unzFile zipfile = OpenMemoryArchive(&archive);
+    const QStringList names = namesOf(ReadPageList(zipfile));
+    if (zipfile) unzClose(zipfile);
+    return names;
+}
+
+struct OrderCase {
+    const char *name;
+    std::vector<ZipMember> members;
+    QStringList expected;
+};
+
+class PageListOrderTest : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(PageListOrderTest, ListsNonEmptyMembersInCodeValueOrder) {
+    ZipBuilder builder;
+    for (const ZipMember &member : GetParam().members) builder.add(member);
+    EXPECT_EQ(pageNames(builder.bytes()), GetParam().expected);
+}
+
+ZipMember page(const QByteArray &name) { return {.name = name, .data = "x"}; }
+ZipMember folder(const QByteArray &name) { return {.name = name, .data = {}, .folder = true}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageListOrderTest,
+    testing::Values(
+        OrderCase{"digits_as_characters_folder_left_out",
+                  {page("2.jpg"), page("10.jpg"), page("1.JPG"), folder("a/")},
+                  {"1.JPG", "10.jpg", "2.jpg"}},
+        OrderCase{"case_sensitive_capitals_first",
+                  {page("page1.jpg"), page("Page2.jpg"), page("Page10.jpg")},
+                  {"Page10.jpg", "Page2.jpg", "page1.jpg"}},
+        OrderCase{"full_names_with_folder_empty_member_left_out",
+                  {folder("pics/"), page("pics/02.jpg"), page("pics/01.jpg"),
+                   {.name = "pics/readme.txt", .data = {}}},
+                  {"pics/01.jpg", "pics/02.jpg"}},
+        OrderCase{"text_member_is_a_page", {page("notes.txt"), page("1.jpg")},
+                  {"1.jpg", "notes.txt"}},
+        OrderCase{"duplicate_names_stay", {page("a/1.jpg"), page("b/1.jpg"), page("a/1.jpg")},
+                  {"a/1.jpg", "a/1.jpg", "b/1.jpg"}},
+        OrderCase{"all_members_empty", {folder("a/"), {.name = "empty.jpg", .data = {}}}, {}},
+        OrderCase{"names_in_every_encoding",
+                  {page("\x83\x79\x81\x5B\x83\x57.jpg"),
+                   {.name = "\xE2\x98\x85.jpg", .data = "x", .utf8Name = true},
+                   page("\x80\xFF.jpg")},
+                  {u"Ç\u00A0.jpg"_qs, u"★.jpg"_qs, u"ページ.jpg"_qs}}),
+    [](const testing::TestParamInfo<OrderCase> &info) { return std::string(info.param.name); });
+
+TEST(PageListTest, LongNameIsReadWhole) {
+    const QByteArray longName = QByteArray(600, 'n') + ".jpg";
+    EXPECT_EQ(pageNames(ZipBuilder().add(longName, "x").add("a.jpg", "x").bytes()),
+              QStringList({"a.jpg", QString::fromLatin1(longName)}));
+}
+
+TEST(PageListTest, PositionsLeadBackToEachMember) {
+    ZipBuilder builder;
+    for (int i = 0; i < 50; ++i) builder.add(QByteArray::number(49 - i) + ".jpg", "x");
+    QByteArray archive = builder.bytes();
+    unzFile zipfile = OpenMemoryArchive(&archive);
+    ASSERT_NE(zipfile, nullptr);
+    for (const BookPage &page : ReadPageList(zipfile)) {
+        unz_file_pos position = page.position;
+        ASSERT_EQ(unzGoToFilePos(zipfile, &position), UNZ_OK);
+        char name[64];
+        unzGetCurrentFileInfo64(zipfile, nullptr, name, sizeof name, nullptr, 0, nullptr, 0);
+        EXPECT_EQ(QString::fromLatin1(name), page.name);
+    }
+    unzClose(zipfile);
+}
+
+TEST(PageListTest, NoArchiveNoPages) { EXPECT_TRUE(ReadPageList(nullptr).empty()); }
+
+// Cut or overwritten archives: whatever opens lists without crashing.
+TEST(PageListTest, DamagedArchivesNeverCrash) {
+    ZipBuilder builder;
+    for (int i = 0; i < 20; ++i) builder.add(QByteArray::number(i) + ".jpg", QByteArray(300, 'p'));
+    const QByteArray archive = builder.bytes();
+    for (qsizetype cut = 0; cut < archive.size(); cut += 7) {
+        QByteArray truncated = archive.left(cut);
+        EXPECT_LE(pageNames(truncated).size(), 20);
+        QByteArray overwritten = archive;
+        overwritten.replace(cut, 4, "\xFF\xFF\xFF\xFF");
+        EXPECT_LE(pageNames(overwritten).size(), 20);
+    }
+}
+
+class OpenBookArchiveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(comics.isValid());
+        SetHostRoots(comics.path(), comics.path() + "/state");
+    }
+    void TearDown() override { SetHostRoots(QString(), QString()); }
+    QString logical(const QString &name) const { return QString(kComicsRoot) + "/" + name; }
+    QTemporaryDir comics;
+};
+
+TEST_F(OpenBookArchiveTest, OpensAZipArchiveByItsLogicalPath) {
+    ASSERT_TRUE(ZipBuilder().add("1.jpg", "x").write(comics.filePath("sub/book.zip")));
+    unzFile zipfile = OpenBookArchive(logical("sub/book.zip"));
+    ASSERT_NE(zipfile, nullptr);
+    EXPECT_EQ(namesOf(ReadPageList(zipfile)), QStringList({"1.jpg"}));
+    unzClose(zipfile);
+}
+
+TEST_F(OpenBookArchiveTest, RefusesWhatIsNoReachableArchive) {
+    QFile text(comics.filePath("not_an_archive.zip"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some words, no zip here");
+    text.close();
+    QDir(comics.path()).mkdir("folder.zip");
+    ASSERT_TRUE(ZipBuilder().add("1.jpg", "x").write(comics.filePath("book.zip")));
+    for (const QString &path : {logical("not_an_archive.zip"), logical("folder.zip"),
+                                logical("missing.zip"), logical("sub/../book.zip"),
+                                comics.filePath("book.zip")}) {
+        EXPECT_EQ(OpenBookArchive(path), nullptr) << path.toStdString();
+    }
+}
+
+}  // namespace
