@@ -15,9 +15,13 @@ constexpr float kLimitedSide = 1000.0f;
 
 // Truncates; a side too long for an int (a hostile 1-pixel-high strip fitted to the screen)
 // saturates, and the caller refuses to draw it.
-int truncated(float side) { return side < float(INT_MAX) ? int(side) : INT_MAX; }
+int truncated(float side) {
+    return side < float(INT_MAX) ? int(side) : INT_MAX;
+}
 
-QSize truncated(float width, float height) { return QSize(truncated(width), truncated(height)); }
+QSize truncated(float width, float height) {
+    return QSize(truncated(width), truncated(height));
+}
 
 QSize portraitFit(float w, float h) {
     if (w > h) return truncated(w * kScreenHeight / h, kScreenHeight);
@@ -43,14 +47,14 @@ bool outsideBand(float quotient) {
 
 QSize FitScreenSize(CGSize image, int orient) {
     switch (orient) {
-    case 1:
-    case 2:
-        return portraitFit(image.width, image.height);
-    case 3:
-    case 4:
-        return landscapeFit(image.width, image.height);
-    default:
-        return QSize(0, 0);
+        case 1:
+        case 2:
+            return portraitFit(image.width, image.height);
+        case 3:
+        case 4:
+            return landscapeFit(image.width, image.height);
+        default:
+            return QSize(0, 0);
     }
 }
 

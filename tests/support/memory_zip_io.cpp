@@ -54,7 +54,9 @@ int closeMemory(voidpf, voidpf stream) {
     return 0;
 }
 
-int errorMemory(voidpf, voidpf) { return 0; }
+int errorMemory(voidpf, voidpf) {
+    return 0;
+}
 
 }  // namespace
 

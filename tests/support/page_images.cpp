@@ -61,9 +61,9 @@ QByteArray pngChunk(const char *type, const QByteArray &payload) {
     qToBigEndian(quint32(payload.size()), chunk.data());
     const QByteArray body = QByteArray(type, 4) + payload;
     QByteArray crc(4, '\0');
-    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()),
-                               uInt(body.size()))),
-                 crc.data());
+    qToBigEndian(
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+        crc.data());
     return chunk + body + crc;
 }
 
@@ -84,8 +84,9 @@ QImage DrawPage(QSize size, int number, PageLook look) {
                        size.height() * 0.8);
     painter.fillRect(inner.adjusted(0, inner.height() * 0.2, 0, -inner.height() * 0.2),
                      QColor(255, 255, 255, 200));
-    drawNumber(painter, inner.adjusted(inner.width() * 0.05, inner.height() * 0.25,
-                                       -inner.width() * 0.05, -inner.height() * 0.25),
+    drawNumber(painter,
+               inner.adjusted(inner.width() * 0.05, inner.height() * 0.25, -inner.width() * 0.05,
+                              -inner.height() * 0.25),
                number);
     return image;
 }

@@ -20,22 +20,21 @@ TEST_P(FitScreenSizeTest, GivesTheScreenFittedSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FitScreenSizeTest,
-    testing::Values(
-        FitCase{"screen_shape_exact_o1", {800, 1200}, 1, {320, 480}},
-        FitCase{"screen_shape_exact_o2", {800, 1200}, 2, {320, 480}},
-        FitCase{"close_to_screen_shape_stretched", {700, 1000}, 1, {320, 480}},
-        FitCase{"narrow_page_fits_height", {600, 1200}, 1, {240, 480}},
-        FitCase{"small_square_enlarged", {100, 100}, 1, {320, 320}},
-        FitCase{"spread_portrait_o1", {800, 600}, 1, {640, 480}},
-        FitCase{"spread_landscape_o3", {800, 600}, 3, {960, 720}},
-        FitCase{"spread_landscape_o4", {800, 600}, 4, {960, 720}},
-        FitCase{"page_landscape_o3", {800, 1200}, 3, {480, 720}},
-        FitCase{"page_landscape_o4", {800, 1200}, 4, {480, 720}},
-        FitCase{"tall_narrow_fits_height", {640, 1440}, 1, {213, 480}},
-        FitCase{"wide_page_fits_width", {1000, 1200}, 1, {320, 384}},
-        FitCase{"truncates_not_rounds", {700, 1000}, 3, {480, 685}},
-        FitCase{"unknown_orientation_no_redraw", {800, 1200}, 0, {0, 0}},
-        FitCase{"hostile_strip_saturates", {67108864, 1}, 1, {INT_MAX, 480}}),
+    testing::Values(FitCase{"screen_shape_exact_o1", {800, 1200}, 1, {320, 480}},
+                    FitCase{"screen_shape_exact_o2", {800, 1200}, 2, {320, 480}},
+                    FitCase{"close_to_screen_shape_stretched", {700, 1000}, 1, {320, 480}},
+                    FitCase{"narrow_page_fits_height", {600, 1200}, 1, {240, 480}},
+                    FitCase{"small_square_enlarged", {100, 100}, 1, {320, 320}},
+                    FitCase{"spread_portrait_o1", {800, 600}, 1, {640, 480}},
+                    FitCase{"spread_landscape_o3", {800, 600}, 3, {960, 720}},
+                    FitCase{"spread_landscape_o4", {800, 600}, 4, {960, 720}},
+                    FitCase{"page_landscape_o3", {800, 1200}, 3, {480, 720}},
+                    FitCase{"page_landscape_o4", {800, 1200}, 4, {480, 720}},
+                    FitCase{"tall_narrow_fits_height", {640, 1440}, 1, {213, 480}},
+                    FitCase{"wide_page_fits_width", {1000, 1200}, 1, {320, 384}},
+                    FitCase{"truncates_not_rounds", {700, 1000}, 3, {480, 685}},
+                    FitCase{"unknown_orientation_no_redraw", {800, 1200}, 0, {0, 0}},
+                    FitCase{"hostile_strip_saturates", {67108864, 1}, 1, {INT_MAX, 480}}),
     [](const testing::TestParamInfo<FitCase> &info) { return std::string(info.param.name); });
 
 struct LimitCase {

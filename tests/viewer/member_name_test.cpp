@@ -25,8 +25,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"cp932_kana_and_kanji", "\x83\x79\x81\x5B\x83\x57\x31\x2E\x6A\x70\x67", false,
                  u"ページ1.jpg"_qs},
         // 0x8160 is the full-width tilde in the Windows form, the wave dash in strict JIS.
-        NameCase{"cp932_wave_dash_as_fullwidth_tilde", "1\x81\x60" "2.jpg", false,
-                 u"1～2.jpg"_qs},
+        NameCase{"cp932_wave_dash_as_fullwidth_tilde",
+                 "1\x81\x60"
+                 "2.jpg",
+                 false, u"1～2.jpg"_qs},
         NameCase{"cp932_nec_circled_digit", "\x87\x40.png", false, u"①.png"_qs},
         NameCase{"cp932_nec_roman_numeral", "\x87\x54.png", false, u"Ⅰ.png"_qs},
         NameCase{"cp932_ibm_extension", "\xFA\x40.png", false, u"ⅰ.png"_qs},
@@ -45,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"empty", "", false, u""_qs}),
     [](const testing::TestParamInfo<NameCase> &info) { return std::string(info.param.name); });
 
-TEST(MemberNameTest, EmptyNameIsNotNull) { EXPECT_FALSE(DecodeMemberName("", false).isNull()); }
+TEST(MemberNameTest, EmptyNameIsNotNull) {
+    EXPECT_FALSE(DecodeMemberName("", false).isNull());
+}
 
 TEST(MemberNameTest, Cp437MapsAllBytesOneToOne) {
     QByteArray all(256, '\0');

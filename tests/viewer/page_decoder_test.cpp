@@ -21,14 +21,16 @@ Decoding decodePage(QByteArray archive, size_t index, int orient, bool fitScreen
     EXPECT_LT(index, pages.size());
     Decoding result{PageReadStatus::Missing, {}};
     if (index < pages.size()) {
-        result.status = DecodeBookPage(zipfile, pages[index], orient, fitScreen, state,
-                                       result.page);
+        result.status =
+            DecodeBookPage(zipfile, pages[index], orient, fitScreen, state, result.page);
     }
     unzClose(zipfile);
     return result;
 }
 
-QByteArray singlePage(const QByteArray &data) { return ZipBuilder().add("page", data).bytes(); }
+QByteArray singlePage(const QByteArray &data) {
+    return ZipBuilder().add("page", data).bytes();
+}
 
 Decoding decodeOnly(const QByteArray &data, int orient, bool fitScreen, PageDecodeState &state) {
     return decodePage(singlePage(data), 0, orient, fitScreen, state);
@@ -64,21 +66,20 @@ TEST_P(DecodeSizeTest, RedrawsAsTheFitRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeSizeTest,
-    testing::Values(SizeCase{"fit_o1_screen_shape", "jpeg", {800, 1200}, 1, true, {320, 480}, 1},
-                    SizeCase{"fit_o1_close_shape_stretched", "png", {700, 1000}, 1, true,
-                             {320, 480}, 1},
-                    SizeCase{"fit_o1_narrow", "webp", {600, 1200}, 1, true, {240, 480}, 1},
-                    SizeCase{"fit_o1_small_enlarged", "png", {100, 100}, 1, true, {320, 320}, 1},
-                    SizeCase{"fit_o1_spread", "jpeg", {800, 600}, 1, true, {640, 480}, 1},
-                    SizeCase{"fit_o3_spread", "jpeg", {800, 600}, 3, true, {960, 720}, 1},
-                    SizeCase{"fit_o3_page", "webp", {800, 1200}, 3, true, {480, 720}, 1},
-                    SizeCase{"fit_o4_page", "png", {800, 1200}, 4, true, {480, 720}, 1},
-                    SizeCase{"limit_tall", "jpeg", {2000, 3000}, 1, false, {666, 1000}, 1},
-                    SizeCase{"limit_wide", "png", {3000, 2000}, 3, false, {1000, 666}, 1},
-                    SizeCase{"limit_just_above", "webp", {1391, 1000}, 1, false, {1000, 718}, 1},
-                    SizeCase{"limit_square_at_1390_kept", "jpeg", {1390, 1390}, 1, false,
-                             {1390, 1390}, 0},
-                    SizeCase{"small_kept", "webp", {800, 1200}, 2, false, {800, 1200}, 0}),
+    testing::Values(
+        SizeCase{"fit_o1_screen_shape", "jpeg", {800, 1200}, 1, true, {320, 480}, 1},
+        SizeCase{"fit_o1_close_shape_stretched", "png", {700, 1000}, 1, true, {320, 480}, 1},
+        SizeCase{"fit_o1_narrow", "webp", {600, 1200}, 1, true, {240, 480}, 1},
+        SizeCase{"fit_o1_small_enlarged", "png", {100, 100}, 1, true, {320, 320}, 1},
+        SizeCase{"fit_o1_spread", "jpeg", {800, 600}, 1, true, {640, 480}, 1},
+        SizeCase{"fit_o3_spread", "jpeg", {800, 600}, 3, true, {960, 720}, 1},
+        SizeCase{"fit_o3_page", "webp", {800, 1200}, 3, true, {480, 720}, 1},
+        SizeCase{"fit_o4_page", "png", {800, 1200}, 4, true, {480, 720}, 1},
+        SizeCase{"limit_tall", "jpeg", {2000, 3000}, 1, false, {666, 1000}, 1},
+        SizeCase{"limit_wide", "png", {3000, 2000}, 3, false, {1000, 666}, 1},
+        SizeCase{"limit_just_above", "webp", {1391, 1000}, 1, false, {1000, 718}, 1},
+        SizeCase{"limit_square_at_1390_kept", "jpeg", {1390, 1390}, 1, false, {1390, 1390}, 0},
+        SizeCase{"small_kept", "webp", {800, 1200}, 2, false, {800, 1200}, 0}),
     [](const testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
 
 TEST(DecodeStateTest, ToResizeFollowsTheSizeOfEachPage) {
@@ -152,13 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"page_of_exactly_2mib", singlePage(paddedJpeg(2097152)),
                    PageReadStatus::Decoded},
         StatusCase{"page_over_2mib", singlePage(paddedJpeg(2097153)), PageReadStatus::NotImage},
-        StatusCase{"member_truncated",
-                   ZipBuilder()
-                       .add({.name = "page",
-                             .data = MakePage({64, 96}, 1, "png"),
-                             .declaredSize = 100000})
-                       .bytes(),
-                   PageReadStatus::NotImage},
+        StatusCase{
+            "member_truncated",
+            ZipBuilder()
+                .add({.name = "page", .data = MakePage({64, 96}, 1, "png"), .declaredSize = 100000})
+                .bytes(),
+            PageReadStatus::NotImage},
         StatusCase{"deflate_stream_broken", brokenDeflateStream(), PageReadStatus::NotImage},
         StatusCase{"png_declaring_10_gigapixels", singlePage(PngDeclaringSize({100000, 100000})),
                    PageReadStatus::NotImage},
@@ -166,13 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                    singlePage(PngDeclaringSize({8193, 8192})), PageReadStatus::NotImage},
         StatusCase{"deflated_jpeg", singlePage(MakePage({64, 96}, 1, "jpeg")),
                    PageReadStatus::Decoded},
-        StatusCase{"stored_png",
-                   ZipBuilder()
-                       .add({.name = "page",
-                             .data = MakePage({64, 96}, 1, "png"),
-                             .deflated = false})
-                       .bytes(),
-                   PageReadStatus::Decoded}),
+        StatusCase{
+            "stored_png",
+            ZipBuilder()
+                .add({.name = "page", .data = MakePage({64, 96}, 1, "png"), .deflated = false})
+                .bytes(),
+            PageReadStatus::Decoded}),
     [](const testing::TestParamInfo<StatusCase> &info) { return std::string(info.param.name); });
 
 TEST(DecodeBookPageTest, HostileHeaderFileIsTiny) {

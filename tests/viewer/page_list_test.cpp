@@ -37,8 +37,12 @@ TEST_P(PageListOrderTest, ListsNonEmptyMembersInCodeValueOrder) {
     EXPECT_EQ(pageNames(builder.bytes()), GetParam().expected);
 }
 
-ZipMember page(const QByteArray &name) { return {.name = name, .data = "x"}; }
-ZipMember folder(const QByteArray &name) { return {.name = name, .data = {}, .folder = true}; }
+ZipMember page(const QByteArray &name) {
+    return {.name = name, .data = "x"};
+}
+ZipMember folder(const QByteArray &name) {
+    return {.name = name, .data = {}, .folder = true};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PageListOrderTest,
@@ -50,12 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {page("page1.jpg"), page("Page2.jpg"), page("Page10.jpg")},
                   {"Page10.jpg", "Page2.jpg", "page1.jpg"}},
         OrderCase{"full_names_with_folder_empty_member_left_out",
-                  {folder("pics/"), page("pics/02.jpg"), page("pics/01.jpg"),
+                  {folder("pics/"),
+                   page("pics/02.jpg"),
+                   page("pics/01.jpg"),
                    {.name = "pics/readme.txt", .data = {}}},
                   {"pics/01.jpg", "pics/02.jpg"}},
-        OrderCase{"text_member_is_a_page", {page("notes.txt"), page("1.jpg")},
-                  {"1.jpg", "notes.txt"}},
-        OrderCase{"duplicate_names_stay", {page("a/1.jpg"), page("b/1.jpg"), page("a/1.jpg")},
+        OrderCase{
+            "text_member_is_a_page", {page("notes.txt"), page("1.jpg")}, {"1.jpg", "notes.txt"}},
+        OrderCase{"duplicate_names_stay",
+                  {page("a/1.jpg"), page("b/1.jpg"), page("a/1.jpg")},
                   {"a/1.jpg", "a/1.jpg", "b/1.jpg"}},
         OrderCase{"all_members_empty", {folder("a/"), {.name = "empty.jpg", .data = {}}}, {}},
         OrderCase{"names_in_every_encoding",
@@ -87,7 +94,9 @@ TEST(PageListTest, PositionsLeadBackToEachMember) {
     unzClose(zipfile);
 }
 
-TEST(PageListTest, NoArchiveNoPages) { EXPECT_TRUE(ReadPageList(nullptr).empty()); }
+TEST(PageListTest, NoArchiveNoPages) {
+    EXPECT_TRUE(ReadPageList(nullptr).empty());
+}
 
 // Cut or overwritten archives: whatever opens lists without crashing.
 TEST(PageListTest, DamagedArchivesNeverCrash) {
@@ -129,9 +138,9 @@ TEST_F(OpenBookArchiveTest, RefusesWhatIsNoReachableArchive) {
     text.close();
     QDir(comics.path()).mkdir("folder.zip");
     ASSERT_TRUE(ZipBuilder().add("1.jpg", "x").write(comics.filePath("book.zip")));
-    for (const QString &path : {logical("not_an_archive.zip"), logical("folder.zip"),
-                                logical("missing.zip"), logical("sub/../book.zip"),
-                                comics.filePath("book.zip")}) {
+    for (const QString &path :
+         {logical("not_an_archive.zip"), logical("folder.zip"), logical("missing.zip"),
+          logical("sub/../book.zip"), comics.filePath("book.zip")}) {
         EXPECT_EQ(OpenBookArchive(path), nullptr) << path.toStdString();
     }
 }
