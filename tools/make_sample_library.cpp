@@ -89,7 +89,7 @@ bool writeLongBook(const Library &library) {
     const int pages = library.small ? 20 : 1000;
     for (int i = 1; i <= pages; ++i) {
         book.add({.name = pageName("p", i, "jpg").rightJustified(9, '0'),
-                  .data = MakePage(QSize(160, 240), i, "jpeg"),
+                  .data = MakePage(library.page(160, 240), i, "jpeg"),
                   .deflated = false});
     }
     return library.write("Long/1000 pages.zip", book);

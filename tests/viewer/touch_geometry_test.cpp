@@ -1,0 +1,103 @@
+#include "touch_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const CGSize kArea{320.0f, 480.0f};
+
+struct ActionCase {
+    const char *name;
+    int orient;
+    CGPoint down;
+    CGPoint up;
+    TouchSettings settings;
+    TouchAction action;
+};
+
+class TouchActionTest : public testing::TestWithParam<ActionCase> {};
+
+TEST_P(TouchActionTest, Chooses) {
+    const ActionCase &c = GetParam();
+    EXPECT_EQ(ChooseTouchAction(c.orient, c.down, c.up, kArea, c.settings), c.action);
+}
+
+constexpr TouchSettings kOn{60.0f, false, true, true};
+constexpr TouchSettings kSwapped{60.0f, true, true, true};
+constexpr TouchSettings kSlidesOff{60.0f, false, false, false};
+constexpr TouchSettings kSwipesOnly{60.0f, false, false, true};
+constexpr TouchSettings kBigButtons{200.0f, false, true, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, TouchActionTest,
+    testing::Values(
+        ActionCase{"bottom_left_is_previous", 1, {30, 470}, {30, 470}, kOn, TouchAction::Previous},
+        ActionCase{"bottom_right_is_next", 1, {300, 470}, {300, 470}, kOn, TouchAction::Next},
+        ActionCase{
+            "swapped_bottom_left_is_next", 1, {30, 470}, {30, 470}, kSwapped, TouchAction::Next},
+        ActionCase{"swapped_bottom_right_is_previous",
+                   1,
+                   {300, 470},
+                   {300, 470},
+                   kSwapped,
+                   TouchAction::Previous},
+        ActionCase{"home_just_inside", 1, {59.5f, 10}, {59.5f, 10}, kOn, TouchAction::Home},
+        ActionCase{"home_edge_is_outside", 1, {60, 10}, {60, 10}, kOn, TouchAction::None},
+        ActionCase{"home_with_slides_off", 1, {10, 10}, {10, 10}, kSlidesOff, TouchAction::Home},
+        ActionCase{"buttons_off", 1, {300, 470}, {300, 470}, kSlidesOff, TouchAction::None},
+        ActionCase{"drag_ending_in_button", 1, {160, 240}, {300, 470}, kOn, TouchAction::Next},
+        ActionCase{"swipe_past_button_size", 1, {50, 200}, {111, 200}, kOn, TouchAction::Next},
+        ActionCase{
+            "swipe_of_button_size_is_none", 1, {50, 200}, {110, 200}, kOn, TouchAction::None},
+        ActionCase{"swipe_ignores_other_axis", 1, {50, 200}, {200, 400}, kOn, TouchAction::Next},
+        ActionCase{"swipe_from_right_edge", 1, {270, 200}, {100, 200}, kOn, TouchAction::Previous},
+        ActionCase{"swipe_not_from_edge", 1, {60, 200}, {200, 200}, kOn, TouchAction::None},
+        ActionCase{
+            "swipe_direction_ignores_swap", 1, {50, 200}, {200, 200}, kSwapped, TouchAction::Next},
+        ActionCase{"swipes_off", 1, {50, 200}, {200, 200}, kSlidesOff, TouchAction::None},
+        ActionCase{
+            "swipe_with_buttons_off", 1, {50, 200}, {200, 200}, kSwipesOnly, TouchAction::Next},
+        ActionCase{"turned_swipe_down_is_next", 3, {160, 30}, {160, 120}, kOn, TouchAction::Next},
+        ActionCase{"other_turn_swipe_down_is_previous",
+                   4,
+                   {160, 30},
+                   {160, 120},
+                   kOn,
+                   TouchAction::Previous},
+        ActionCase{"turned_home_top_right", 3, {300, 10}, {300, 10}, kOn, TouchAction::Home},
+        ActionCase{
+            "turned_left_button_top_left", 3, {10, 10}, {10, 10}, kOn, TouchAction::Previous},
+        ActionCase{
+            "turned_right_button_bottom_left", 3, {10, 470}, {10, 470}, kOn, TouchAction::Next},
+        ActionCase{"other_turn_home_bottom_left", 4, {10, 470}, {10, 470}, kOn, TouchAction::Home},
+        ActionCase{
+            "other_turn_right_button_top_right", 4, {300, 10}, {300, 10}, kOn, TouchAction::Next},
+        ActionCase{
+            "upside_down_home_bottom_right", 2, {300, 470}, {300, 470}, kOn, TouchAction::Home},
+        ActionCase{
+            "upside_down_right_button_top_left", 2, {10, 10}, {10, 10}, kOn, TouchAction::Next},
+        ActionCase{"upside_down_swipe_leftwards_is_next",
+                   2,
+                   {300, 200},
+                   {200, 200},
+                   kOn,
+                   TouchAction::Next},
+        ActionCase{"overlapping_squares_right_wins",
+                   1,
+                   {150, 470},
+                   {150, 470},
+                   kBigButtons,
+                   TouchAction::Next}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PinchTest, FingerDistance) {
+    EXPECT_FLOAT_EQ(FingerDistance({0, 0}, {30, 40}), 50.0f);
+    EXPECT_FLOAT_EQ(FingerDistance({100, 100}, {100, 100}), 0.0f);
+}
+
+TEST(PinchTest, FiftyPointsApartGivesTwoTenths) {
+    EXPECT_FLOAT_EQ(ZoomStep(0.4f, 150.0f - 100.0f), float(0.4f + 50.0 * 0.004));
+    EXPECT_NEAR(ZoomStep(1.0f, -100.0f), 0.6f, 1e-6f);
+}
+
+}  // namespace
