@@ -92,7 +92,7 @@ void UIScroller::addSubview(QWidget *view) {
 void UIScroller::setContentSize(CGSize size) {
     m_contentSize = size;
     CGPoint offset = m_offset;
-    if (m_adjustForContentSizeChange && !m_dragging) {
+    if (m_adjustForContentSizeChange) {
         for (int axis = 0; axis < 2; ++axis) {
             SetAxis(offset, axis, std::clamp(Axis(offset, axis), 0.0f, maxOffset(axis)));
         }

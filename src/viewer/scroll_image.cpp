@@ -1,0 +1,84 @@
+#include "scroll_image.h"
+
+#include "fit_geometry.h"
+#include "ns_timer.h"
+#include "pref_data.h"
+#include "ui_animator.h"
+#include "ui_hardware.h"
+#include "ui_image_view.h"
+
+CGRect screct;
+float kMinScale = 0.1f;
+
+namespace {
+
+constexpr double kTurnSeconds = 0.5;
+constexpr double kQuickTurnSeconds = 0.01;
+constexpr double kRefitSeconds = 0.51;
+
+}  // namespace
+
+ScrollImage::ScrollImage(CGRect frame, QWidget *parent)
+    : UIScroller(frame, parent), _imageview(new UIImageView(frame)) {
+    screct = UIHardware::fullScreenApplicationContentRect();
+    screct.origin = CGPointZero;
+    if (prefData.hideStatusBar == 0) screct.size.height -= UIHardware::kStatusBarHeight;
+    _centerpoint = {screct.size.width / 2, screct.size.height / 2};
+    addSubview(_imageview);
+    setTapDelegate(this);
+}
+
+void ScrollImage::setImageFromImage(const UIImage &image, signed char flag) {
+    _maeFlag = flag;
+    _currentimage = image;
+    _imagesize = image.size();
+    _currentimage.setOrientation(0);
+    _imageview->setImage(_currentimage);
+    setContentSize(_imagesize);
+}
+
+void ScrollImage::fitRect() {
+    if (_imagesize.width == 0.0f || _imagesize.height == 0.0f) return;
+    _fCurrentPercent = FitZoom(_imagesize, screct.size, _isvert);
+    kMinScale = _fCurrentPercent;
+    resizeImage();
+    scrollToTopRight();
+}
+
+void ScrollImage::resizeImage() {
+    const CGSize extent = ZoomedExtent(_imagesize, _fCurrentPercent, _isvert);
+    _imageview->setFrame({CGPointZero, extent});
+    setContentSize(extent);
+}
+
+void ScrollImage::setPercent(float percent) {
+    _fCurrentPercent = percent;
+    resizeImage();
+}
+
+void ScrollImage::scrollToTopRight() {
+    const StartCorner corner = StartCornerFor(_orient, _imagesize, _fCurrentPercent);
+    if (corner.scrollToRect) {
+        scrollRectToVisible(corner.rect);
+    } else {
+        setOffset(corner.offset);
+    }
+}
+
+void ScrollImage::setOrientationAnimate(int orient, bool animate) {
+    const auto rotation = RotationFor(orient, _orient, _isvert, screct.size.width);
+    if (!rotation) return;
+    _isvert = rotation->isvert;
+    _orient = orient;
+    auto *animation = new UITransformAnimation(_imageview);
+    animation->setStartTransform(_matrixprev);
+    animation->setEndTransform(rotation->transform);
+    UIAnimator().addAnimationWithDurationStart(animation,
+                                               animate ? kTurnSeconds : kQuickTurnSeconds, true);
+    _matrixprev = rotation->transform;
+    NSTimer::scheduledTimerWithTimeInterval(kRefitSeconds, this, [this] { add(); });
+}
+
+void ScrollImage::add() {
+    fitRect();
+}

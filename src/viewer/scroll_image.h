@@ -1,0 +1,91 @@
+#pragma once
+// One page view of the viewer: a scroller whose only content is an image view showing a page.
+// It fits the page to the screen for the orientation, sizes it for any zoom, brings a fresh
+// page to its start corner and turns the page when the orientation changes. Its touches add a
+// two-finger pinch, the corner squares and the edge swipes to the scroller's own dragging.
+
+#include "geometry.h"
+#include "ui_image.h"
+#include "ui_scroller.h"
+
+class ScrollImage;
+class UIImageView;
+enum class TouchAction;
+
+class ScrollImageDelegate {
+public:
+    virtual ~ScrollImageDelegate() = default;
+    virtual void scrollImageFileNext(ScrollImage *scroller, QObject *object) = 0;
+    virtual void scrollImageFilePrev(ScrollImage *scroller, QObject *object) = 0;
+    // The home corner: leave the book.
+    virtual void scrollImageFileEnd(ScrollImage *scroller, QObject *object) = 0;
+};
+
+// The page area, in points from the screen's top-left corner; set by each new scroller.
+extern CGRect screct;
+// The lowest zoom a pinch reaches: the zoom of the page fitted last, by whichever scroller.
+extern float kMinScale;
+
+class ScrollImage : public UIScroller, public UIScrollerTapDelegate {
+    Q_OBJECT
+public:
+    // Also sets `screct` from the screen's content rectangle, less the status bar while the
+    // settings keep it shown.
+    explicit ScrollImage(CGRect frame, QWidget *parent = nullptr);
+
+    void setScrollDelegate(ScrollImageDelegate *delegate) { _mdelegate = delegate; }
+    // Shows `image` at its own size; the caller fits it or sets a zoom next. `flag` 1 tells that
+    // the image is a redraw made for this page.
+    void setImageFromImage(const UIImage &image, signed char flag);
+    // Zooms the page to fit the screen (that zoom becomes kMinScale) and goes to its start
+    // corner; nothing while the image has no area.
+    void fitRect();
+    // Sizes the image view and the content for the current zoom.
+    void resizeImage();
+    // Any zoom, without limits.
+    void setPercent(float percent);
+    float getPercent() const { return _fCurrentPercent; }
+    // Goes to the page's start corner: its top-right corner as the reader sees it (upside down,
+    // the screen's top-left corner).
+    void scrollToTopRight();
+    // Turns the page to orientation 1 to 4, in 0.5 s when animated, else at once, and fits it
+    // again 0.51 s later. The current orientation and invalid ones are ignored.
+    void setOrientationAnimate(int orient, bool animate);
+    // The re-fit after a turn.
+    void add();
+
+    void mouseDown(const GSEvent &event) override;
+    void mouseDragged(const GSEvent &event) override;
+    void mouseUp(const GSEvent &event) override;
+    // Taps do nothing of their own: they act through the touch-up rules.
+    void viewHandleTapWithCountEvent(UIScroller *view, int count, const GSEvent &event) override;
+
+    const UIImage &image() const { return _currentimage; }
+    signed char imageFlag() const { return _maeFlag; }
+    UIImageView *imageView() const { return _imageview; }
+    int orientation() const { return _orient; }
+    bool isUpright() const { return _isvert; }
+    // The transform last given to the image view.
+    CGAffineTransform transform() const { return _matrixprev; }
+    bool isZooming() const { return _bZooming; }
+
+private:
+    // Sends the action's message; false when there is none to send.
+    bool sendAction(TouchAction action);
+
+    float _fDistancePrev = 0.0f;
+    bool _bZooming = false;
+    float _fCurrentPercent = 1.0f;
+    UIImage _currentimage;
+    CGSize _imagesize;
+    UIImageView *_imageview;
+    ScrollImageDelegate *_mdelegate = nullptr;
+    CGPoint _centerpoint;
+    bool _isVertical = true;
+    CGAffineTransform _matrixprev = CGAffineTransformIdentity;
+    bool _isvert = true;
+    int _orient = 1;
+    signed char _maeFlag = 0;
+    CGPoint _cgpDown;
+    CGPoint _cgpUp;
+};
