@@ -174,8 +174,8 @@ void UIAlertSheet::presentSheetFromAboveView(QWidget *view) {
     if (view) present(view->window(), Mode::Sheet, true);
 }
 
-void UIAlertSheet::popupAlertAnimated(bool animated) {
-    QWidget *window = QApplication::activeWindow();
+void UIAlertSheet::popupAlertAnimated(bool animated, QWidget *view) {
+    QWidget *window = view ? view->window() : QApplication::activeWindow();
     for (QWidget *candidate : QApplication::topLevelWidgets()) {
         if (window) break;
         if (candidate->isVisible() && candidate != this) window = candidate;

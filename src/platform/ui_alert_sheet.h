@@ -44,8 +44,9 @@ public:
 
     // Rises from the bottom of the window holding `view` to its frame, in that window's points.
     void presentSheetFromAboveView(QWidget *view);
-    // Shows the sheet, of its frame's size, centred in the active window.
-    void popupAlertAnimated(bool animated);
+    // Shows the sheet, of its frame's size, centred in the window holding `view`, or without a
+    // view in the active window.
+    void popupAlertAnimated(bool animated, QWidget *view = nullptr);
     void dismiss() { dismissAnimated(false); }
     void dismissAnimated(bool animated);
 

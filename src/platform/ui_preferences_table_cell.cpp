@@ -1,0 +1,42 @@
+#include "ui_preferences_table_cell.h"
+
+#include <QPainter>
+
+UIPreferencesTableCell::UIPreferencesTableCell(CGRect frame, QWidget *parent)
+    : UIView(frame, parent) {
+    QFont titleFont;
+    titleFont.setPixelSize(17);
+    titleFont.setBold(true);
+    setFont(titleFont);
+}
+
+void UIPreferencesTableCell::setTitle(const QString &title) {
+    m_title = title;
+    update();
+}
+
+void UIPreferencesTableCell::setSelected(bool selected) {
+    m_selected = selected;
+    update();
+}
+
+void UIPreferencesTableCell::setDrawsBackground(bool draws) {
+    m_drawsBackground = draws;
+    if (parentWidget()) parentWidget()->update();  // the group box is drawn there
+}
+
+void UIPreferencesTableCell::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    if (m_selected && m_drawsBackground) {
+        const QRect box = rect().adjusted(kGroupInset, 0, -kGroupInset, 0);
+        QLinearGradient fill(box.topLeft(), box.bottomLeft());
+        fill.setColorAt(0.0, QColor(0x05, 0x8c, 0xf5));
+        fill.setColorAt(1.0, QColor(0x01, 0x5e, 0xe6));
+        painter.fillRect(box, fill);
+    }
+    if (m_title.isEmpty()) return;
+    painter.setPen(m_selected ? Qt::white : Qt::black);
+    const QRect text = rect().adjusted(kTitleLeft, 0, -kTitleLeft, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(m_title, Qt::ElideRight, text.width()));
+}
