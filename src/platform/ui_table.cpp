@@ -200,6 +200,7 @@ void UITable::mouseMoveEvent(QMouseEvent *event) {
     // Past either end the list follows the finger at half speed.
     if (target < 0.0f) target /= 2.0f;
     if (target > maxOffset()) target = maxOffset() + (target - maxOffset()) / 2.0f;
+    if (target == m_lastOffset) return;
     trackVelocity(target);
     moveTo(target);
 }
@@ -230,9 +231,11 @@ void UITable::wheelEvent(QWheelEvent *event) {
     event->accept();
 }
 
+// The finger's recent speed, smoothed over the last moves; a move after a rest starts afresh.
 void UITable::trackVelocity(float offset) {
-    const float elapsed = float(std::max<qint64>(1, m_moveClock.restart()));
-    m_velocity = 0.8f * (offset - m_lastOffset) / elapsed + 0.2f * m_velocity;
+    const qint64 elapsed = std::max<qint64>(1, m_moveClock.restart());
+    const float instant = (offset - m_lastOffset) / float(elapsed);
+    m_velocity = elapsed > kRestBeforeReleaseMs ? instant : 0.8f * instant + 0.2f * m_velocity;
     m_lastOffset = offset;
 }
 

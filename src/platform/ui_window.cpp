@@ -1,8 +1,8 @@
 #include "ui_window.h"
 
 #include <QLinearGradient>
-#include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include "ui_hardware.h"
 
@@ -42,7 +42,14 @@ void UIWindow::makeKey(QObject *) { activateWindow(); }
 void UIWindow::_setHidden(bool hidden) { setVisible(!hidden); }
 
 QString UIWindow::statusBarText() const {
-    return QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+    return statusBarTextAt(QTime::currentTime(), QLocale());
+}
+
+// Some locales' short form has seconds; the bar changes once a minute, so they are left out.
+QString UIWindow::statusBarTextAt(QTime now, const QLocale &locale) {
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    return locale.toString(now, format);
 }
 
 int UIWindow::msecsToNextMinute(QTime now) {

@@ -2,6 +2,7 @@
 // The phone's screen as a desktop window: 320 x 480 points, the 20-point status bar with the
 // time across the top while the device shows it, and one content view below it.
 
+#include <QLocale>
 #include <QPointer>
 #include <QTime>
 #include <QTimer>
@@ -22,8 +23,9 @@ public:
     void makeKey(QObject *sender);
     void _setHidden(bool hidden);
 
-    // The time shown in the status bar.
+    // The time shown in the status bar: hours and minutes in the locale's short form.
     QString statusBarText() const;
+    static QString statusBarTextAt(QTime now, const QLocale &locale);
     // Whether the status bar clock waits for the next minute (only while the bar is on screen).
     bool isClockRunning() const { return m_clock.isActive(); }
     // Milliseconds from `now` to the start of the next minute, at least 1.
