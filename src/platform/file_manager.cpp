@@ -14,6 +14,13 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+// Most names are ASCII, whose folding needs no table.
+char16_t foldCase(QChar c) {
+    const char16_t code = c.unicode();
+    if (code < 0x80) return code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code;
+    return c.toCaseFolded().unicode();
+}
+
 // Compares the digit runs starting at a[*i] and b[*j] by value, moving both past their run;
 // 0 when equal ("007" equals "7").
 int compareDigitRuns(const QString &a, qsizetype *i, const QString &b, qsizetype *j) {
@@ -51,13 +58,43 @@ int naturalCompare(const QString &a, const QString &b) {
             if (runs != 0) return runs;
             continue;
         }
-        const char16_t x = a[i].toCaseFolded().unicode();
-        const char16_t y = b[j].toCaseFolded().unicode();
+        const char16_t x = foldCase(a[i]);
+        const char16_t y = foldCase(b[j]);
         if (x != y) return x < y ? -1 : 1;
         ++i;
         ++j;
     }
     return (i < a.size()) - (j < b.size());
+}
+
+bool isDotOrDotDot(const char *name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Whether the entry is a folder, links followed; the listing's own type answers for all but
+// links and file systems that give none.
+bool isFolderEntry(DIR *dir, const dirent *entry) {
+    if (entry->d_type == DT_DIR) return true;
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
+    struct stat info;
+    return ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The folder's entries in natural order; `withTypes` fills isDirectory, else it is false.
+QList<DirectoryEntry> listFolder(const QString &path, bool withTypes) {
+    QList<DirectoryEntry> entries;
+    const QByteArray host = HostPathBytes(path);
+    DIR *dir = host.isEmpty() ? nullptr : ::opendir(host.constData());
+    if (!dir) return entries;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isDotOrDotDot(entry->d_name)) continue;
+        entries.append({QFile::decodeName(entry->d_name), withTypes && isFolderEntry(dir, entry)});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry &a, const DirectoryEntry &b) {
+        return NaturalLess(a.name, b.name);
+    });
+    return entries;
 }
 
 bool hostStat(const QString &path, struct stat *info) {
@@ -79,17 +116,12 @@ NSFileManager *NSFileManager::defaultManager() {
 
 QStringList NSFileManager::directoryContentsAtPath(const QString &path) const {
     QStringList names;
-    const QByteArray host = HostPathBytes(path);
-    DIR *dir = host.isEmpty() ? nullptr : ::opendir(host.constData());
-    if (!dir) return names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        names.append(QFile::decodeName(name));
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end(), NaturalLess);
+    for (const DirectoryEntry &entry : listFolder(path, false)) names.append(entry.name);
     return names;
+}
+
+QList<DirectoryEntry> NSFileManager::directoryEntriesAtPath(const QString &path) const {
+    return listFolder(path, true);
 }
 
 bool NSFileManager::fileExistsAtPath(const QString &path) const {

@@ -5,6 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+// One entry of a folder listing.
+struct DirectoryEntry {
+    QString name;
+    bool isDirectory;  // links followed: a link to a folder is a folder, a dangling link is not
+};
+
 class NSFileManager {
 public:
     static NSFileManager *defaultManager();
@@ -12,6 +18,9 @@ public:
     // Names of every entry of the folder, hidden ones included, without "." and "..", in natural
     // order (see NaturalLess); empty when the folder cannot be listed.
     QStringList directoryContentsAtPath(const QString &path) const;
+    // The same entries, each with what fileExistsAtPathIsDirectory would say of it, taken from
+    // the listing itself where it can: a folder walk then needs no look-up per file.
+    QList<DirectoryEntry> directoryEntriesAtPath(const QString &path) const;
     // Whether the entry exists; links are followed, so a dangling link does not exist.
     bool fileExistsAtPath(const QString &path) const;
     // The same, and whether it is a folder (a link to a folder counts as one).

@@ -25,13 +25,20 @@ int findEntry(int32_t key) {
 
 }  // namespace
 
-// The check value that, appended as two big-endian bytes, makes the whole a multiple of 34943.
+// The check value that, appended as two big-endian bytes, makes the whole a multiple of 34943:
+// the bytes read as one big-endian number M give (-M x 65536) mod 34943. Four bytes are taken
+// into the remainder at a time, which gives the same remainder as one at a time.
 int32_t crc_code(int32_t length, const char *bytes) {
-    uint32_t r = 0;
-    for (int32_t i = 0; i < length; ++i) {
-        r = (r * 256 + static_cast<uint8_t>(bytes[i])) % kKeyModulus;
+    const auto *b = reinterpret_cast<const uint8_t *>(bytes);
+    uint64_t r = 0;
+    int32_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        const uint64_t word = uint64_t{b[i]} << 24 | uint64_t{b[i + 1]} << 16 |
+                              uint64_t{b[i + 2]} << 8 | uint64_t{b[i + 3]};
+        r = (r << 32 | word) % kKeyModulus;
     }
-    r = (r * 65536) % kKeyModulus;
+    for (; i < length; ++i) r = (r << 8 | b[i]) % kKeyModulus;
+    r = (r << 16) % kKeyModulus;
     return r == 0 ? 0 : static_cast<int32_t>(kKeyModulus - r);
 }
 

@@ -36,10 +36,10 @@ void readTail(FILE *file, int32_t length) {
 
 // Whole entries up to the end of the file or the table's capacity; a last short piece is left.
 void readEntries(FILE *file) {
-    uint8_t bytes[kEntrySize];
-    while (PagesCnt < kPageDataCapacity &&
-           std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes) {
-        pageData[PagesCnt++] = {GetInt32LE(bytes), GetInt32LE(bytes + 4)};
+    uint8_t bytes[kEntrySize * kPageDataCapacity];
+    const size_t read = std::fread(bytes, 1, sizeof bytes, file);
+    for (size_t at = 0; at + kEntrySize <= read; at += kEntrySize) {
+        pageData[PagesCnt++] = {GetInt32LE(bytes + at), GetInt32LE(bytes + at + 4)};
     }
 }
 

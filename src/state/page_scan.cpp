@@ -38,13 +38,12 @@ void walk(const QString &folderPath, std::vector<FolderIdentity> &ancestors) {
     FolderIdentity identity;
     if (!identify(folder, &identity)) return;
     if (std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end()) return;
-    NSFileManager *manager = NSFileManager::defaultManager();
-    const QStringList names = manager->directoryContentsAtPath(folder);
+    const QList<DirectoryEntry> entries =
+        NSFileManager::defaultManager()->directoryEntriesAtPath(folder);
     ancestors.push_back(identity);
-    for (const QString &name : names) {
-        const QString full = folder + name;
-        bool isDirectory = false;
-        if (manager->fileExistsAtPathIsDirectory(full, &isDirectory) && isDirectory) {
+    for (const DirectoryEntry &entry : entries) {
+        const QString full = folder + entry.name;
+        if (entry.isDirectory) {
             walk(full, ancestors);
         } else {
             markFile(full);

@@ -88,6 +88,23 @@ TEST_F(FileManagerTest, ListsEveryEntryInNaturalOrder) {
     EXPECT_EQ(manager->directoryContentsAtPath(kComics), expected);
 }
 
+TEST_F(FileManagerTest, EntriesTellFoldersAsALookUpWould) {
+    makeFile("A.zip");
+    makeFolder("Sub");
+    makeLink(comics.filePath("Sub"), "LinkToSub");
+    makeLink(comics.filePath("A.zip"), "LinkToBook");
+    makeLink("nowhere", "Dangling");
+    QStringList names;
+    for (const DirectoryEntry &entry : manager->directoryEntriesAtPath(kComics + "/")) {
+        names << entry.name;
+        bool isDirectory = false;
+        manager->fileExistsAtPathIsDirectory(kComics + "/" + entry.name, &isDirectory);
+        EXPECT_EQ(entry.isDirectory, isDirectory) << entry.name.toStdString();
+    }
+    EXPECT_EQ(names, manager->directoryContentsAtPath(kComics));
+    EXPECT_EQ(names.size(), 5);
+}
+
 TEST_F(FileManagerTest, ListsNothingWhereNothingCanBeListed) {
     makeFile("A.zip");
     makeFolder("Sub");

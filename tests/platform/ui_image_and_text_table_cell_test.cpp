@@ -1,9 +1,9 @@
 // The image-and-text row: icon placed from its frame, titles elided to fit, Japanese titles
 // drawn with real glyphs.
+#include "ui_image_and_text_table_cell.h"
+
 #include <QTest>
 #include <QTextLayout>
-
-#include "ui_image_and_text_table_cell.h"
 
 namespace {
 

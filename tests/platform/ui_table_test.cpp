@@ -1,9 +1,10 @@
 // The table: cells made lazily for the rows on screen, row heights, selection by a touch that
 // does not scroll, scrolling by drag with a glide and a spring back at the ends.
+#include "ui_table.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ui_table.h"
 #include "ui_table_cell.h"
 #include "ui_window.h"
 
@@ -32,9 +33,7 @@ public:
 class Finger {
 public:
     explicit Finger(UITable *table) : m_table(table), m_window(table->window()->windowHandle()) {}
-    void down(QPoint at) {
-        QTest::mousePress(m_window, Qt::LeftButton, {}, map(at));
-    }
+    void down(QPoint at) { QTest::mousePress(m_window, Qt::LeftButton, {}, map(at)); }
     void move(QPoint to) { QTest::mouseMove(m_window, map(to)); }
     void up(QPoint at) { QTest::mouseRelease(m_window, Qt::LeftButton, {}, map(at)); }
     // A quick drag in small steps, released without a pause.

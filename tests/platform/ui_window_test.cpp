@@ -1,9 +1,10 @@
 // The window: the phone's screen size, the status bar above the content while the device shows
 // one, and a clock that waits for the next minute only while the bar is on screen.
+#include "ui_window.h"
+
 #include <QTest>
 
 #include "ui_hardware.h"
-#include "ui_window.h"
 
 class UIWindowTest : public QObject {
     Q_OBJECT

@@ -32,6 +32,22 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"HighBytesUnsigned", Bytes({0xFF}), 34943 - (255 * 65536) % 34943}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
 
+// The key computed one byte at a time, straight from its definition.
+int32_t ReferenceKey(const QByteArray &bytes) {
+    uint32_t r = 0;
+    for (char byte : bytes) r = (r * 256 + static_cast<uint8_t>(byte)) % 34943;
+    r = (r * 65536) % 34943;
+    return r == 0 ? 0 : static_cast<int32_t>(34943 - r);
+}
+
+TEST(CrcCodeLength, AgreesWithTheBytewiseDefinitionForEveryLength) {
+    QByteArray bytes;
+    for (int length = 0; length <= 600; ++length) {
+        ASSERT_EQ(crc_code(length, bytes.constData()), ReferenceKey(bytes)) << length;
+        bytes.append(static_cast<char>(length * 151 + 7));
+    }
+}
+
 TEST(CrcCodeLength, ReadsNothingForNegativeLength) {
     EXPECT_EQ(crc_code(-1, "abc"), 0);
     EXPECT_EQ(crc_code(0, nullptr), 0);
