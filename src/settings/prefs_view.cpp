@@ -147,10 +147,12 @@ void PrefsView::done() {
 }
 
 QString PrefsView::helpText() {
-    QFile file(BundlePathForResource("ReadMe", ""));
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxHelpBytes) {
+    const QString path = BundlePathForResource("ReadMe", "");
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxHelpBytes) {
         const QByteArray bytes = file.read(kMaxHelpBytes + 1);
-        QStringDecoder utf8(QStringDecoder::Utf8);
+        // Stateless: a sequence cut off at the end of the file counts as an error too.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = utf8.decode(bytes);
         if (!utf8.hasError() && bytes.size() <= kMaxHelpBytes) return text;
     }

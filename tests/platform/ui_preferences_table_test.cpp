@@ -1,10 +1,11 @@
 // The grouped preferences table: cells asked for when shown, rows counted through the groups,
 // selection, focus for text rows, scrolling by drag and wheel.
+#include "ui_preferences_table.h"
+
 #include <QLineEdit>
 #include <QTest>
 #include <vector>
 
-#include "ui_preferences_table.h"
 #include "ui_preferences_text_table_cell.h"
 
 namespace {
@@ -52,7 +53,9 @@ public:
     }
 };
 
-QPoint inWindow(QWidget *widget, QPoint point) { return widget->mapTo(widget->window(), point); }
+QPoint inWindow(QWidget *widget, QPoint point) {
+    return widget->mapTo(widget->window(), point);
+}
 
 }  // namespace
 
@@ -115,7 +118,8 @@ private slots:
 
     void groupTitleTakesRoomAboveItsRows() {
         const QRect first = m_table->rectOfRow(0);
-        QCOMPARE(first.top(), UIPreferencesTable::kTopMargin + UIPreferencesTable::kGroupTitleHeight);
+        QCOMPARE(first.top(),
+                 UIPreferencesTable::kTopMargin + UIPreferencesTable::kGroupTitleHeight);
         // The second group has no title: only the gap lies between the groups.
         QCOMPARE(m_table->rectOfRow(5).top() - m_table->rectOfRow(4).bottom() - 1,
                  UIPreferencesTable::kGroupGap);

@@ -1,8 +1,8 @@
 // The segmented control: segments in insertion order, selection by code and by touch, and the
 // delegate told only of a touched change.
-#include <QTest>
-
 #include "ui_segmented_control.h"
+
+#include <QTest>
 
 namespace {
 
@@ -73,7 +73,8 @@ private slots:
 
 private:
     void touchSegment(int segment) {
-        const QPoint at = m_control->mapTo(m_window.get(), m_control->segmentRect(segment).center());
+        const QPoint at =
+            m_control->mapTo(m_window.get(), m_control->segmentRect(segment).center());
         QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
     }
 

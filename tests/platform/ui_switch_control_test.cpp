@@ -1,8 +1,8 @@
 // The switch: a float sets it, a boolean reads it back, a click toggles it.
+#include "ui_switch_control.h"
+
 #include <QSignalSpy>
 #include <QTest>
-
-#include "ui_switch_control.h"
 
 class UISwitchControlTest : public QObject {
     Q_OBJECT
