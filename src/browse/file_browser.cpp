@@ -23,7 +23,9 @@ FileBrowser::FileBrowser(CGRect frame, QWidget *parent)
       _booksf(bundleIcon("booksf")),
       _bookss(bundleIcon("bookss")) {}
 
-void FileBrowser::setExtensions(const QStringList &extensions) { _extensions = extensions; }
+void FileBrowser::setExtensions(const QStringList &extensions) {
+    _extensions = extensions;
+}
 
 void FileBrowser::addExtension(const QString &extension) {
     const QString lower = extension.toLower();
@@ -63,7 +65,9 @@ QString FileBrowser::selectedFile() const {
     return fullPathOfRow(row);
 }
 
-int FileBrowser::numberOfRowsInTable(UITable *) { return _rowCount; }
+int FileBrowser::numberOfRowsInTable(UITable *) {
+    return _rowCount;
+}
 
 UITableCell *FileBrowser::tableCellForRowColumn(UITable *, int row, UITableColumn *) {
     if (row < 0 || row >= _files.size()) return nullptr;
@@ -86,9 +90,12 @@ UITableCell *FileBrowser::tableCellForRowColumn(UITable *, int row, UITableColum
 
 const UIImage &FileBrowser::bookIcon(const QString &fullPath) const {
     switch (ReadingStateOfBook(fullPath)) {
-        case ReadingState::Unread: return _books;
-        case ReadingState::Finished: return _booksf;
-        case ReadingState::InProgress: break;
+        case ReadingState::Unread:
+            return _books;
+        case ReadingState::Finished:
+            return _booksf;
+        case ReadingState::InProgress:
+            break;
     }
     return _bookss;
 }

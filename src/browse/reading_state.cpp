@@ -4,9 +4,12 @@
 
 ReadingState ReadingStateOfPage(int32_t page) {
     switch (page) {
-        case kPageUnread: return ReadingState::Unread;
-        case kPageFinished: return ReadingState::Finished;
-        default: return ReadingState::InProgress;
+        case kPageUnread:
+            return ReadingState::Unread;
+        case kPageFinished:
+            return ReadingState::Finished;
+        default:
+            return ReadingState::InProgress;
     }
 }
 

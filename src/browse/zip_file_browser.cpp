@@ -25,7 +25,9 @@ void ZipFileBrowser::reloadData() {
     _table->reloadData();
 }
 
-int ZipFileBrowser::numberOfRowsInTable(UITable *) { return _rowCount; }
+int ZipFileBrowser::numberOfRowsInTable(UITable *) {
+    return _rowCount;
+}
 
 UITableCell *ZipFileBrowser::tableCellForRowColumn(UITable *, int row, UITableColumn *) {
     if (row < 0 || row >= _files.size()) return nullptr;

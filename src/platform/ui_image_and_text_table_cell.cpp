@@ -56,7 +56,9 @@ private:
 
 UIImageAndTextTableCell::UIImageAndTextTableCell() : m_iconView(new IconView(this)) {}
 
-UIView *UIImageAndTextTableCell::iconImageView() const { return m_iconView; }
+UIView *UIImageAndTextTableCell::iconImageView() const {
+    return m_iconView;
+}
 
 void UIImageAndTextTableCell::setTitle(const QString &title) {
     m_title = title;

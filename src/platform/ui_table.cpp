@@ -20,7 +20,9 @@ constexpr float kWheelPointsPerDegree = 4.0f;
 
 }  // namespace
 
-float UITableDataSource::tableHeightForRow(UITable *, int) { return UITable::kDefaultRowHeight; }
+float UITableDataSource::tableHeightForRow(UITable *, int) {
+    return UITable::kDefaultRowHeight;
+}
 
 // The thin bar at the right edge that shows where the visible rows are while the list moves.
 class UITable::Indicator : public QWidget {
@@ -41,9 +43,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 110));
-        painter.drawRoundedRect(QRectF(width() - 6.0, 2.0 + travel * (visible - thumb - 4.0f), 3.5,
-                                       thumb),
-                                1.75, 1.75);
+        painter.drawRoundedRect(
+            QRectF(width() - 6.0, 2.0 + travel * (visible - thumb - 4.0f), 3.5, thumb), 1.75, 1.75);
     }
 
 private:
@@ -103,7 +104,9 @@ void UITable::setOffset(float offset) {
     moveTo(std::clamp(offset, 0.0f, maxOffset()));
 }
 
-float UITable::maxOffset() const { return std::max(0.0f, contentHeight() - float(height())); }
+float UITable::maxOffset() const {
+    return std::max(0.0f, contentHeight() - float(height()));
+}
 
 int UITable::rowAtOffset(float y) const {
     if (y < 0.0f || y >= contentHeight()) return -1;
@@ -111,8 +114,7 @@ int UITable::rowAtOffset(float y) const {
 }
 
 int UITable::firstRowEndingBelow(float y) const {
-    return int(std::upper_bound(m_rowTops.begin() + 1, m_rowTops.end(), y) - m_rowTops.begin()) -
-           1;
+    return int(std::upper_bound(m_rowTops.begin() + 1, m_rowTops.end(), y) - m_rowTops.begin()) - 1;
 }
 
 void UITable::moveTo(float offset) {
@@ -282,7 +284,8 @@ void UITable::paintEvent(QPaintEvent *) {
     if (m_separatorStyle != 1) return;
     const QColor line(0xd9, 0xd9, 0xd9);
     const float visibleBottom = m_offset + float(height());
-    for (int row = firstRowEndingBelow(m_offset); row < numberOfRows() && m_rowTops[row] < visibleBottom; ++row) {
+    for (int row = firstRowEndingBelow(m_offset);
+         row < numberOfRows() && m_rowTops[row] < visibleBottom; ++row) {
         painter.fillRect(QRectF(0, m_rowTops[row + 1] - m_offset - 1.0f, width(), 1.0), line);
     }
     for (float y = contentHeight() + kDefaultRowHeight; y - kDefaultRowHeight < visibleBottom;

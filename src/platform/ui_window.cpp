@@ -37,9 +37,13 @@ void UIWindow::orderFront(QObject *) {
     raise();
 }
 
-void UIWindow::makeKey(QObject *) { activateWindow(); }
+void UIWindow::makeKey(QObject *) {
+    activateWindow();
+}
 
-void UIWindow::_setHidden(bool hidden) { setVisible(!hidden); }
+void UIWindow::_setHidden(bool hidden) {
+    setVisible(!hidden);
+}
 
 QString UIWindow::statusBarText() const {
     return statusBarTextAt(QTime::currentTime(), QLocale());
@@ -57,13 +61,14 @@ int UIWindow::msecsToNextMinute(QTime now) {
     return 60 * 1000 - intoMinute;
 }
 
-float UIWindow::statusBarHeight() const { return UIHardware::statusBarHeight(); }
+float UIWindow::statusBarHeight() const {
+    return UIHardware::statusBarHeight();
+}
 
 void UIWindow::layoutContent() {
     const float bar = statusBarHeight();
     m_contentArea->setGeometry(toQt(CGRectMake(m_contentRect.origin.x, bar + m_contentRect.origin.y,
-                                               m_contentRect.size.width,
-                                               m_contentRect.size.height))
+                                               m_contentRect.size.width, m_contentRect.size.height))
                                    .toRect());
     update();
 }

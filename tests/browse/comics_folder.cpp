@@ -52,4 +52,6 @@ void ComicsFolder::remove(const QString &entry) {
     }
 }
 
-QString ComicPath(const QString &entry) { return QStringLiteral("/var/mobile/Media/Comic/") + entry; }
+QString ComicPath(const QString &entry) {
+    return QStringLiteral("/var/mobile/Media/Comic/") + entry;
+}

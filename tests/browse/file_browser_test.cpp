@@ -1,10 +1,11 @@
 // The folder list: which entries become rows, the rows kept for a folder that is gone, the full
 // path reported for a touched row, and each row's title, icon and reading state.
+#include "file_browser.h"
+
 #include <QTest>
 
 #include "bundle.h"
 #include "comics_folder.h"
-#include "file_browser.h"
 #include "page_data.h"
 #include "ui_image_and_text_table_cell.h"
 #include "ui_window.h"
@@ -159,19 +160,33 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("key");
-        QTest::newRow("comics folder with trailing slash")
-            << "" << "A.zip" << "A" << "/var/mobile/Media/Comic/A.zip";
-        QTest::newRow("sub-folder without trailing slash")
-            << "Sub" << "A.zip" << "A" << "/var/mobile/Media/Comic/Sub/A.zip";
-        QTest::newRow("sub-folder with trailing slash")
-            << "Sub/" << "A.zip" << "A" << "/var/mobile/Media/Comic/Sub/A.zip";
-        QTest::newRow("periods inside the name")
-            << "" << "Part.2.zip" << "Part.2" << "/var/mobile/Media/Comic/Part.2.zip";
-        QTest::newRow("no extension") << "" << "README" << "README"
+        QTest::newRow("comics folder with trailing slash") << ""
+                                                           << "A.zip"
+                                                           << "A"
+                                                           << "/var/mobile/Media/Comic/A.zip";
+        QTest::newRow("sub-folder without trailing slash") << "Sub"
+                                                           << "A.zip"
+                                                           << "A"
+                                                           << "/var/mobile/Media/Comic/Sub/A.zip";
+        QTest::newRow("sub-folder with trailing slash") << "Sub/"
+                                                        << "A.zip"
+                                                        << "A"
+                                                        << "/var/mobile/Media/Comic/Sub/A.zip";
+        QTest::newRow("periods inside the name") << ""
+                                                 << "Part.2.zip"
+                                                 << "Part.2"
+                                                 << "/var/mobile/Media/Comic/Part.2.zip";
+        QTest::newRow("no extension") << ""
+                                      << "README"
+                                      << "README"
                                       << "/var/mobile/Media/Comic/README";
-        QTest::newRow("hidden") << "" << ".hidden" << ".hidden"
+        QTest::newRow("hidden") << ""
+                                << ".hidden"
+                                << ".hidden"
                                 << "/var/mobile/Media/Comic/.hidden";
-        QTest::newRow("Japanese") << "" << "進撃の巨人 第1巻.zip" << "進撃の巨人 第1巻"
+        QTest::newRow("Japanese") << ""
+                                  << "進撃の巨人 第1巻.zip"
+                                  << "進撃の巨人 第1巻"
                                   << "/var/mobile/Media/Comic/進撃の巨人 第1巻.zip";
     }
     // The key is seen through the icon: only a position stored under it marks the book finished.
@@ -292,9 +307,9 @@ private slots:
         const QImage shot = window.grab().toImage();
         const auto iconColour = [&](const char *name) {
             const int row = rowNamed(browser, name);
-            const QWidget *icon = static_cast<UIImageAndTextTableCell *>(
-                                      browser->table()->visibleCellForRow(row))
-                                      ->iconImageView();
+            const QWidget *icon =
+                static_cast<UIImageAndTextTableCell *>(browser->table()->visibleCellForRow(row))
+                    ->iconImageView();
             return meanColour(shot, QRect(icon->mapTo(&window, QPoint(0, 0)), icon->size()));
         };
         const QColor unread = iconColour("New.zip");

@@ -1,5 +1,7 @@
 // The page list of an archive: which members become rows and in what order, their titles, and
 // the page index reported for a touched row.
+#include "zip_file_browser.h"
+
 #include <QTest>
 
 #include "comics_folder.h"
@@ -7,7 +9,6 @@
 #include "ui_image_and_text_table_cell.h"
 #include "ui_window.h"
 #include "zip_builder.h"
-#include "zip_file_browser.h"
 
 namespace {
 
@@ -61,9 +62,8 @@ private slots:
         QTest::newRow("same last component in two folders")
             << QList<QByteArray>{"b/01.jpg", "a/01.jpg"} << QStringList{"a/01.jpg", "b/01.jpg"}
             << QStringList{"01.jpg", "01.jpg"};
-        QTest::newRow("Shift JIS name")
-            << QList<QByteArray>{"\x93\xfa\x96\x7b/01.jpg"} << QStringList{"日本/01.jpg"}
-            << QStringList{"01.jpg"};
+        QTest::newRow("Shift JIS name") << QList<QByteArray>{"\x93\xfa\x96\x7b/01.jpg"}
+                                        << QStringList{"日本/01.jpg"} << QStringList{"01.jpg"};
         QTest::newRow("no members") << QList<QByteArray>{} << QStringList{} << QStringList{};
     }
     void rows() {
