@@ -22,7 +22,7 @@ CGAffineTransform InterpolateTransform(CGAffineTransform from, CGAffineTransform
     if (progress <= 0.0) return from;
     if (progress >= 1.0) return to;
     const Parts a = Decompose(from), b = Decompose(to);
-    double turn = std::remainder(b.angle - a.angle, 2.0 * std::numbers::pi);
+    const double turn = std::remainder(b.angle - a.angle, 2.0 * std::numbers::pi);
     const auto mix = [progress](double x, double y) { return x + (y - x) * progress; };
     const double scale = mix(a.scale, b.scale);
     const double angle = a.angle + turn * progress;
@@ -42,12 +42,19 @@ void UITransformAnimation::run(double seconds) {
     for (auto *other : m_target->findChildren<UITransformAnimation *>(Qt::FindDirectChildrenOnly)) {
         if (other != this) other->stop();
     }
+    m_target->setTransform(m_end);
     setDuration(std::max(1, int(std::lround(seconds * 1000.0))));
     start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void UITransformAnimation::updateCurrentValue(const QVariant &value) {
-    if (m_target) m_target->setTransform(InterpolateTransform(m_start, m_end, value.toDouble()));
+    if (!m_target || state() != Running) return;
+    m_target->setPresentationTransform(InterpolateTransform(m_start, m_end, value.toDouble()));
+}
+
+void UITransformAnimation::updateState(State newState, State oldState) {
+    QVariantAnimation::updateState(newState, oldState);
+    if (newState == Stopped && m_target) m_target->setPresentationTransform(std::nullopt);
 }
 
 void UIAnimator::addAnimationWithDurationStart(UITransformAnimation *animation, double seconds,

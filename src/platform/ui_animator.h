@@ -1,6 +1,6 @@
 #pragma once
-// Transform animations of image views: UITransformAnimation moves a view's transform from a
-// start to an end transform, turning, scaling and moving it evenly; UIAnimator runs animations.
+// Transform animations of image views: UITransformAnimation shows a view moving from a start
+// to an end transform, turning, scaling and moving it evenly; UIAnimator runs animations.
 
 #include <QPointer>
 #include <QVariantAnimation>
@@ -22,11 +22,13 @@ public:
 
     void setStartTransform(CGAffineTransform transform) { m_start = transform; }
     void setEndTransform(CGAffineTransform transform) { m_end = transform; }
-    // Stops every other transform animation of the same target, then runs.
+    // Stops every other transform animation of the same target, gives the target its end
+    // transform at once, and shows the target moving there from the start transform.
     void run(double seconds);
 
 protected:
     void updateCurrentValue(const QVariant &value) override;
+    void updateState(State newState, State oldState) override;
 
 private:
     QPointer<UIImageView> m_target;

@@ -44,7 +44,8 @@ void UIImageView::setImage(const UIImage &image) {
 
 void UIImageView::setFrame(CGRect frame) {
     m_bounds = BoundsForExtent(frame.size, LinearPart(m_transform));
-    placeExtent(frame);
+    UIView::setFrame(frame);
+    placeExtent();
 }
 
 void UIImageView::setTransform(CGAffineTransform transform) {
@@ -52,17 +53,30 @@ void UIImageView::setTransform(CGAffineTransform transform) {
     const CGPoint center{old.origin.x + old.size.width / 2, old.origin.y + old.size.height / 2};
     m_transform = transform;
     const CGSize extent = Extent(m_bounds, LinearPart(transform));
-    placeExtent({{center.x - extent.width / 2, center.y - extent.height / 2}, extent});
+    UIView::setFrame({{center.x - extent.width / 2, center.y - extent.height / 2}, extent});
+    placeExtent();
 }
 
-void UIImageView::placeExtent(CGRect frame) {
-    UIView::setFrame(frame);
+void UIImageView::setPresentationTransform(std::optional<CGAffineTransform> transform) {
+    m_presentation = transform;
+    placeExtent();
+}
+
+// The widget covers the view's extent as shown: its frame, or while an animation shows it
+// through another transform, that transform's extent about the frame's centre.
+void UIImageView::placeExtent() {
+    const CGRect f = frame();
+    const CGSize extent = Extent(m_bounds, LinearPart(shownTransform()));
+    const QRectF shown(f.origin.x + (f.size.width - extent.width) / 2.0,
+                       f.origin.y + (f.size.height - extent.height) / 2.0, extent.width,
+                       extent.height);
+    setGeometry(shown.toRect());
     m_cache = QPixmap();
     update();
 }
 
 QPixmap UIImageView::scaledCopy(QSize devicePixels) const {
-    const CGAffineTransform turn = LinearPart(m_transform);
+    const CGAffineTransform turn = LinearPart(shownTransform());
     const bool quarterTurn = turn.a == 0.0f;
     const QSize upright = quarterTurn ? devicePixels.transposed() : devicePixels;
     QImage scaled =
@@ -76,7 +90,7 @@ QPixmap UIImageView::scaledCopy(QSize devicePixels) const {
 void UIImageView::paintEvent(QPaintEvent *) {
     if (m_image.isNull() || width() <= 0 || height() <= 0) return;
     QPainter painter(this);
-    const CGAffineTransform linear = LinearPart(m_transform);
+    const CGAffineTransform linear = LinearPart(shownTransform());
     const qreal ratio = devicePixelRatioF();
     const QSize device(qRound(width() * ratio), qRound(height() * ratio));
     if (IsAxisAligned(linear) && qint64(device.width()) * device.height() <= kMaxCachedPixels) {

@@ -5,6 +5,7 @@
 // fill the frame. The transform's translation takes no part in placing the view.
 
 #include <QPixmap>
+#include <optional>
 
 #include "ui_image.h"
 #include "ui_view.h"
@@ -24,6 +25,9 @@ public:
     CGAffineTransform transform() const { return m_transform; }
     // The view keeps its centre and its size before the transform; its extent follows.
     void setTransform(CGAffineTransform transform);
+    // Shows the view through `transform` for the moment (a frame of an animation towards its
+    // transform) without changing its frame or transform; nullopt ends that.
+    void setPresentationTransform(std::optional<CGAffineTransform> transform);
     // The image's size as drawn, before the transform.
     CGSize bounds() const { return m_bounds; }
 
@@ -31,11 +35,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void placeExtent(CGRect frame);
+    CGAffineTransform shownTransform() const { return m_presentation.value_or(m_transform); }
+    void placeExtent();
     QPixmap scaledCopy(QSize devicePixels) const;
 
     UIImage m_image;
     CGAffineTransform m_transform;
+    std::optional<CGAffineTransform> m_presentation;
     CGSize m_bounds;
     QPixmap m_cache;
 };

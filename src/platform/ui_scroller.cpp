@@ -12,6 +12,7 @@ constexpr float kTapSlop = 6.0f;  // points a tap may wander
 constexpr qint64 kDoubleTapMs = 350;
 constexpr qint64 kVelocityWindowMs = 100;  // the drag's last moments give the glide's speed
 constexpr float kRestSpeed = 10.0f;        // points per second below which a glide stops
+constexpr float kMaxGlideSpeed = 6000.0f;  // points per second
 constexpr float kBandDrag = 0.7f;          // per-frame slowdown of a glide past an edge
 constexpr float kSpringBack = 0.8f;        // per-frame share of the overshoot that remains
 constexpr int kIndicatorLingerMs = 600;
@@ -202,11 +203,13 @@ void UIScroller::mouseUp(const GSEvent &event) {
         return;
     }
     const Sample &first = m_samples.first();
-    const qint64 span = m_clock.elapsed() - first.ms;
+    // Events that arrive together must not make an endless speed.
+    const float span = float(std::max<qint64>(m_clock.elapsed() - first.ms, kFrameMs));
     for (int axis = 0; axis < 2; ++axis) {
         const bool scrolls = maxOffset(axis) > 0.0f || canBand(axis);
         const float moved = Axis(first.location, axis) - Axis(event.location, axis);
-        m_velocity[axis] = scrolls && span > 0 ? moved * 1000.0f / float(span) : 0.0f;
+        m_velocity[axis] =
+            scrolls ? std::clamp(moved * 1000.0f / span, -kMaxGlideSpeed, kMaxGlideSpeed) : 0.0f;
     }
     m_lastTickMs = m_clock.elapsed();
     m_ticker.start();

@@ -1,0 +1,184 @@
+#include "image_view.h"
+
+#include <cstring>
+
+#include "fit_geometry.h"
+#include "page_data.h"
+#include "page_decoder.h"
+#include "pref_data.h"
+#include "ui_hardware.h"
+#include "ui_transition_view.h"
+
+uint8_t isDoing = 0;
+
+namespace {
+
+constexpr float kFirstRubberBand = 50.0f;
+constexpr float kSecondRubberBand = 10.0f;
+
+// Transition styles by orientation: {backward, forward}. The upright orientations slide
+// sideways, the turned ones up and down, each the way the reader's page moves.
+constexpr int kTurnStyles[4][2] = {{1, 2}, {2, 1}, {3, 7}, {7, 3}};
+
+}  // namespace
+
+ImageView::ImageView(CGRect frame, QWidget *parent) : UIView(frame, parent) {
+    CGRect content = UIHardware::fullScreenApplicationContentRect();
+    content.origin = CGPointZero;
+    _scroller1 = makeScroller(frame, kFirstRubberBand);
+    _scroller2 = makeScroller(frame, kSecondRubberBand);
+    setScrollDecelerationFactor(static_cast<signed char>(prefData.bounce),
+                                float(prefData.scrollSpeed));
+    _transition = new UITransitionView(content);
+    _currentscroll = _scroller1;
+    addSubview(_transition);
+    _transition->transitionToView(0, _currentscroll);
+}
+
+ImageView::~ImageView() {
+    closeArchive();
+}
+
+ScrollImage *ImageView::makeScroller(CGRect frame, float rubberBand) {
+    auto *scroller = new ScrollImage(frame, this);
+    scroller->hide();
+    scroller->setScrollingEnabled(true);
+    scroller->setShowScrollerIndicators(true);
+    scroller->displayScrollerIndicators();
+    scroller->setAdjustForContentSizeChange(true);
+    for (int edge = 0; edge < 4; ++edge) scroller->setRubberBandForEdges(rubberBand, edge);
+    scroller->setScrollDelegate(this);
+    return scroller;
+}
+
+void ImageView::setScrollDecelerationFactor(signed char bounce, float speed) {
+    for (ScrollImage *scroller : {_scroller1, _scroller2}) {
+        scroller->setAllowsRubberBanding(bounce != 0);
+        scroller->setAllowsFourWayRubberBanding(bounce != 0);
+    }
+    const float factor = (101.0f - speed) / -2000.0f + 1.0f;
+    _scroller1->setScrollDecelerationFactor(factor);
+    _scroller2->setScrollDecelerationFactor(factor);
+}
+
+void ImageView::closeArchive() {
+    if (zipfile) unzClose(zipfile);
+    zipfile = nullptr;
+}
+
+void ImageView::setFile(const QString &path) {
+    _currentpos = 0;
+    closeArchive();
+    // A path that does not fit the buffer with its terminating zero opens no book, and stores
+    // its reading position under no name.
+    const QByteArray utf8 = path.toUtf8();
+    const bool fits = utf8.size() < kPathBufferSize;
+    std::memset(_filenamebuf, 0, sizeof _filenamebuf);
+    if (fits) std::memcpy(_filenamebuf, utf8.constData(), size_t(utf8.size()));
+    zipfile = fits ? OpenBookArchive(path) : nullptr;
+    filenamelist = zipfile ? ReadPageList(zipfile) : std::vector<BookPage>();
+}
+
+void ImageView::setPage(int page) {
+    _currentpos = page < 0 ? 0u : uint32_t(page);
+}
+
+int ImageView::reloadFile() {
+    if (!zipfile) return -1;
+    if (_currentpos >= filenamelist.size()) {
+        dofileEnd();
+        return -1;
+    }
+    PageDecodeState state{_imagesize, toResize};
+    PageImage page;
+    switch (DecodeBookPage(zipfile, filenamelist[_currentpos], _orient, prefData.fitScreen == 1,
+                           state, page)) {
+        case PageReadStatus::Missing:
+            dofileEnd();
+            return -1;
+        case PageReadStatus::NotImage:
+            return 1;
+        case PageReadStatus::Decoded:
+            break;
+    }
+    _imagesize = state.imagesize;
+    toResize = state.toResize;
+    _currentscroll->setImageFromImage(UIImage(std::move(page.image)), page.flag);
+    return 0;
+}
+
+void ImageView::fitImage() {
+    _currentscroll->fitRect();
+}
+
+void ImageView::nextFile() {
+    do {
+        ++_currentpos;
+        if (_currentpos >= filenamelist.size()) {
+            dofileEnd();
+            SetPageData(_filenamebuf, kPageFinished);
+            return;
+        }
+        SetPageData(_filenamebuf, int32_t(_currentpos));
+    } while (reloadFile() == 1);
+}
+
+void ImageView::prevFile() {
+    do {
+        const bool wasFirst = _currentpos == 0;
+        --_currentpos;  // from the first page to a value that is never a page index
+        if (wasFirst) {
+            dofileEnd();
+            return;
+        }
+        SetPageData(_filenamebuf, int32_t(_currentpos));
+    } while (reloadFile() == 1);
+}
+
+void ImageView::dofileEnd() {
+    if (_fileDelegate) _fileDelegate->imageViewFileEnd(this, this);
+}
+
+void ImageView::scrollImageFileNext(ScrollImage *, QObject *) {
+    turnPage(true);
+}
+
+void ImageView::scrollImageFilePrev(ScrollImage *, QObject *) {
+    turnPage(false);
+}
+
+void ImageView::scrollImageFileEnd(ScrollImage *, QObject *) {
+    dofileEnd();
+}
+
+void ImageView::turnPage(bool forward) {
+    if (isDoing == 1) return;
+    isDoing = 1;
+    const CGPoint offset = _currentscroll->offset();
+    _currentsize = _currentscroll->getPercent();
+    _currentscroll = _currentscroll == _scroller1 ? _scroller2 : _scroller1;
+    _transition->transitionToView(kTurnStyles[_orient - 1][forward ? 1 : 0], _currentscroll);
+    if (forward) {
+        nextFile();
+    } else {
+        prevFile();
+    }
+    if (prefData.keepScale == 1 && !toResize) {
+        _currentscroll->setPercent(_currentsize);
+    } else {
+        _currentscroll->fitRect();
+    }
+    if (prefData.moveToTopRight == 1) {
+        _currentscroll->scrollToTopRight();
+    } else {
+        _currentscroll->setOffset(offset);
+    }
+    isDoing = 0;
+}
+
+void ImageView::setOrientation(int orient) {
+    if (IsValidOrientation(orient)) _orient = orient;
+    const bool firstOnScreen = _currentscroll == _scroller1;
+    _scroller1->setOrientationAnimate(orient, firstOnScreen);
+    _scroller2->setOrientationAnimate(orient, !firstOnScreen);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The page viewer: one open book, its current page, and two page scrollers that take turns on
+// screen, so that a page turn slides from the old page's scroller to the new page's one. The
+// reading position is stored at every step; the end of the book goes to the delegate.
+
+#include <unzip.h>
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "page_list.h"
+#include "scroll_image.h"
+#include "ui_view.h"
+
+class ImageView;
+class UITransitionView;
+
+class ImageViewDelegate {
+public:
+    virtual ~ImageViewDelegate() = default;
+    // Past the last page, before the first, or the home corner.
+    virtual void imageViewFileEnd(ImageView *view, ImageView *sender) = 0;
+};
+
+// 1 while a page turn is carried out: a turn asked for inside another is ignored.
+extern uint8_t isDoing;
+
+class ImageView : public UIView, public ScrollImageDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kPathBufferSize = 512;
+
+    explicit ImageView(CGRect frame, QWidget *parent = nullptr);
+    ~ImageView() override;
+
+    // Rubber-banding of both scrollers, and their deceleration from a scroll speed of 1 to 100.
+    void setScrollDecelerationFactor(signed char bounce, float speed);
+    void setImageDelegate(ImageViewDelegate *delegate) { _fileDelegate = delegate; }
+
+    // Opens the book at a logical path and starts at its first page; a file that is no zip
+    // archive opens as a book without pages.
+    void setFile(const QString &path);
+    // A negative page starts at the first one; a page past the end ends the book when shown.
+    void setPage(int page);
+    // Shows the current page on the scroller on screen: 0 shown, 1 not an image (nothing
+    // changes), -1 nothing to show (no book; or past the end or gone, and the book has ended).
+    int reloadFile();
+    void fitImage();
+    // Steps forwards or backwards to the next page that is an image, storing every index
+    // passed; past either end the book ends.
+    void nextFile();
+    void prevFile();
+    void dofileEnd();
+
+    // Page turns, from the scrollers' touches, the tilt and the keyboard; arguments unused.
+    void scrollImageFileNext(ScrollImage *scroller, QObject *object) override;
+    void scrollImageFilePrev(ScrollImage *scroller, QObject *object) override;
+    void scrollImageFileEnd(ScrollImage *scroller, QObject *object) override;
+    // Orientations 1 to 4 turn the pages; both scrollers are told of any code.
+    void setOrientation(int orient);
+
+    ScrollImage *scroller1() const { return _scroller1; }
+    ScrollImage *scroller2() const { return _scroller2; }
+    ScrollImage *currentScroller() const { return _currentscroll; }
+    UITransitionView *transitionView() const { return _transition; }
+    uint32_t currentPosition() const { return _currentpos; }
+    int pageCount() const { return int(filenamelist.size()); }
+    int orientation() const { return _orient; }
+    bool pageSizeChanged() const { return toResize; }
+
+private:
+    ScrollImage *makeScroller(CGRect frame, float rubberBand);
+    void turnPage(bool forward);
+    void closeArchive();
+
+    ScrollImage *_scroller1;
+    ScrollImage *_scroller2;
+    ScrollImage *_currentscroll;
+    unzFile zipfile = nullptr;
+    std::vector<BookPage> filenamelist;
+    uint32_t _currentpos = 0;
+    float _currentsize = 0.0f;
+    CGSize _imagesize;
+    UITransitionView *_transition;
+    char _filenamebuf[kPathBufferSize] = {};
+    ImageViewDelegate *_fileDelegate = nullptr;
+    int32_t _orient = 1;
+    bool toResize = false;
+};

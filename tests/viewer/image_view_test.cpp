@@ -1,0 +1,317 @@
+// The viewer with books on disk: page turns between its two scrollers, the zoom and position
+// rules, paging with skipped non-images and the stored positions, the end of the book, and
+// touches on screen.
+
+#include "image_view.h"
+
+#include <QtTest>
+#include <cstring>
+
+#include "host_paths.h"
+#include "page_data.h"
+#include "page_images.h"
+#include "pref_data.h"
+#include "ui_hardware.h"
+#include "ui_image_view.h"
+#include "ui_transition_view.h"
+#include "zip_builder.h"
+
+namespace {
+
+const char kBookPath[] = "/var/mobile/Media/Comic/book.zip";
+
+class EndRecorder : public ImageViewDelegate {
+public:
+    void imageViewFileEnd(ImageView *view, ImageView *) override {
+        ++ends;
+        if (turnInside) view->scrollImageFileNext(nullptr, nullptr);
+    }
+    int ends = 0;
+    bool turnInside = false;
+};
+
+struct Member {
+    const char *name;
+    QSize size;  // an empty size makes a member that is text, not an image
+};
+
+}  // namespace
+
+class ImageViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startsWithFirstScrollerOnScreen();
+    void decelerationFromScrollSpeed_data();
+    void decelerationFromScrollSpeed();
+    void bounceOffStopsRubberBanding();
+    void turnStyles_data();
+    void turnStyles();
+    void turnInsideTurnIsIgnored();
+    void forwardTurnsAlternateScrollers();
+    void zoomAfterTurn_data();
+    void zoomAfterTurn();
+    void keptPositionIsExact();
+    void pagingSkipsNonImages();
+    void nextOnLastPageFinishesBook();
+    void prevOnFirstPageStoresNothing();
+    void fileThatIsNoArchive();
+    void orientationReachesBothScrollers();
+    void tapOnPageButtonTurnsPage();
+    void homeCornerLeavesBook();
+
+private:
+    void writeBook(const QList<Member> &members);
+    void openBook(const QList<Member> &members, int page = 0);
+
+    QTemporaryDir *m_dir = nullptr;
+    ImageView *m_view = nullptr;
+    EndRecorder m_delegate;
+};
+
+void ImageViewTest::init() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    SetHostRoots(m_dir->filePath("comics"), m_dir->filePath("state"));
+    InitPrefs();
+    prefData.fitScreen = 0;  // pages keep their own sizes
+    UIHardware::_setStatusBarHeight(0.0f);
+    std::memset(pageData, 0, sizeof pageData);
+    PagesCnt = 0;
+    isDoing = 0;
+    m_delegate = EndRecorder();
+    m_view = new ImageView(CGRectMake(0, 0, 320, 480));
+    m_view->setImageDelegate(&m_delegate);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+}
+
+void ImageViewTest::cleanup() {
+    delete m_view;
+    delete m_dir;
+}
+
+void ImageViewTest::writeBook(const QList<Member> &members) {
+    ZipBuilder zip;
+    int number = 0;
+    for (const Member &member : members) {
+        const QByteArray data = member.size.isEmpty() ? QByteArray("not a picture\n")
+                                                      : MakePage(member.size, number, "png");
+        zip.add(member.name, data);
+        ++number;
+    }
+    QVERIFY(zip.write(HostPath(kBookPath)));
+}
+
+void ImageViewTest::openBook(const QList<Member> &members, int page) {
+    writeBook(members);
+    m_view->setFile(kBookPath);
+    m_view->setPage(page);
+    QCOMPARE(m_view->reloadFile(), 0);
+    m_view->fitImage();
+}
+
+const QList<Member> kThreePages = {
+    {"0.png", {100, 150}}, {"1.png", {110, 150}}, {"2.png", {120, 150}}};
+
+void ImageViewTest::startsWithFirstScrollerOnScreen() {
+    QCOMPARE(m_view->currentScroller(), m_view->scroller1());
+    QCOMPARE(m_view->transitionView()->currentView(), m_view->scroller1());
+    QCOMPARE(m_view->orientation(), 1);
+    for (int edge = 0; edge < 4; ++edge) {
+        QCOMPARE(m_view->scroller1()->rubberBand(edge), 50.0f);
+        QCOMPARE(m_view->scroller2()->rubberBand(edge), 10.0f);
+    }
+    QVERIFY(m_view->scroller1()->allowsRubberBanding());
+    QCOMPARE(m_view->scroller1()->scrollDecelerationFactor(), 0.992f);
+}
+
+void ImageViewTest::decelerationFromScrollSpeed_data() {
+    QTest::addColumn<float>("speed");
+    QTest::addColumn<float>("factor");
+    QTest::newRow("default_85") << 85.0f << 0.992f;
+    QTest::newRow("fastest_100") << 100.0f << 0.9995f;
+    QTest::newRow("slowest_1") << 1.0f << 0.95f;
+    QTest::newRow("hostile_above_range_still_comes_to_rest") << 5000.0f << 0.9995f;
+    QTest::newRow("hostile_far_below_range_does_not_glide") << -100000.0f << 0.0f;
+}
+
+void ImageViewTest::decelerationFromScrollSpeed() {
+    QFETCH(float, speed);
+    QFETCH(float, factor);
+    m_view->setScrollDecelerationFactor(1, speed);
+    QCOMPARE(m_view->scroller1()->scrollDecelerationFactor(), factor);
+    QCOMPARE(m_view->scroller2()->scrollDecelerationFactor(), factor);
+}
+
+void ImageViewTest::bounceOffStopsRubberBanding() {
+    m_view->setScrollDecelerationFactor(0, 85.0f);
+    for (ScrollImage *scroller : {m_view->scroller1(), m_view->scroller2()}) {
+        QVERIFY(!scroller->allowsRubberBanding());
+        QVERIFY(!scroller->allowsFourWayRubberBanding());
+    }
+}
+
+void ImageViewTest::turnStyles_data() {
+    QTest::addColumn<int>("orient");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QPoint>("incomingFrom");  // where the style brings the new page in from
+    const QPoint right(320, 0), left(-320, 0), below(0, 480), above(0, -480);
+    QTest::newRow("upright_forward_style_2") << 1 << true << left;
+    QTest::newRow("upright_backward_style_1") << 1 << false << right;
+    QTest::newRow("upside_down_forward_style_1") << 2 << true << right;
+    QTest::newRow("upside_down_backward_style_2") << 2 << false << left;
+    QTest::newRow("turned_forward_style_7") << 3 << true << above;
+    QTest::newRow("turned_backward_style_3") << 3 << false << below;
+    QTest::newRow("other_turn_forward_style_3") << 4 << true << below;
+    QTest::newRow("other_turn_backward_style_7") << 4 << false << above;
+}
+
+void ImageViewTest::turnStyles() {
+    QFETCH(int, orient);
+    QFETCH(bool, forward);
+    QFETCH(QPoint, incomingFrom);
+    openBook(kThreePages, 1);
+    m_view->setOrientation(orient);
+    if (forward) {
+        m_view->scrollImageFileNext(nullptr, nullptr);
+    } else {
+        m_view->scrollImageFilePrev(nullptr, nullptr);
+    }
+    QVERIFY(m_view->transitionView()->isAnimating());
+    QCOMPARE(m_view->currentScroller()->pos(), incomingFrom);
+    QTRY_COMPARE(m_view->currentScroller()->pos(), QPoint(0, 0));
+}
+
+void ImageViewTest::turnInsideTurnIsIgnored() {
+    openBook({{"0.png", {100, 150}}});
+    m_delegate.turnInside = true;
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(m_delegate.ends, 1);
+    QCOMPARE(m_view->currentScroller(), m_view->scroller2());
+    QCOMPARE(int(isDoing), 0);
+}
+
+void ImageViewTest::forwardTurnsAlternateScrollers() {
+    openBook(kThreePages);
+    QCOMPARE(m_view->scroller1()->image().size().width, 100.0f);
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(m_view->currentScroller(), m_view->scroller2());
+    QCOMPARE(m_view->scroller2()->image().size().width, 110.0f);
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(m_view->currentScroller(), m_view->scroller1());
+    QCOMPARE(m_view->scroller1()->image().size().width, 120.0f);
+    QCOMPARE(m_view->scroller2()->image().size().width, 110.0f);
+}
+
+void ImageViewTest::zoomAfterTurn_data() {
+    QTest::addColumn<int>("keepScale");
+    QTest::addColumn<QSize>("nextPage");
+    QTest::addColumn<float>("zoom");
+    // The first page is 100 x 150; a 100 x 150 page fits at 3.2, a 120 x 150 one at 2.6666667.
+    QTest::newRow("kept_between_pages_of_one_size") << 1 << QSize(100, 150) << 1.5f;
+    QTest::newRow("fitted_when_size_differs_by_over_5_percent")
+        << 1 << QSize(120, 150) << 320.0f / 120.0f;
+    QTest::newRow("fitted_when_not_kept") << 0 << QSize(100, 150) << 3.2f;
+}
+
+void ImageViewTest::zoomAfterTurn() {
+    QFETCH(int, keepScale);
+    QFETCH(QSize, nextPage);
+    QFETCH(float, zoom);
+    prefData.keepScale = uint8_t(keepScale);
+    openBook({{"0.png", {100, 150}}, {"1.png", nextPage}});
+    m_view->currentScroller()->setPercent(1.5f);
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(m_view->currentScroller()->getPercent(), zoom);
+}
+
+void ImageViewTest::keptPositionIsExact() {
+    prefData.moveToTopRight = 0;
+    openBook({{"0.png", {1000, 1300}}, {"1.png", {100, 150}}});
+    m_view->currentScroller()->setOffset({37.5f, 12.25f});
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(m_view->currentScroller()->offset(), CGPointMake(37.5f, 12.25f));
+}
+
+void ImageViewTest::pagingSkipsNonImages() {
+    openBook({{"0.png", {100, 150}},
+              {"1.png", {100, 150}},
+              {"2.png", {100, 150}},
+              {"3.txt", {}},
+              {"4.txt", {}},
+              {"5.png", {130, 150}}},
+             2);
+    m_view->nextFile();
+    QCOMPARE(m_view->currentPosition(), 5u);
+    QCOMPARE(GetPageData(kBookPath).page, 5);
+    QCOMPARE(m_view->currentScroller()->image().size().width, 130.0f);
+    m_view->prevFile();
+    QCOMPARE(m_view->currentPosition(), 2u);
+    QCOMPARE(GetPageData(kBookPath).page, 2);
+    QCOMPARE(m_delegate.ends, 0);
+}
+
+void ImageViewTest::nextOnLastPageFinishesBook() {
+    openBook({{"0.png", {100, 150}}, {"1.txt", {}}});
+    SetPageData(kBookPath, 0);
+    m_view->nextFile();
+    QCOMPARE(m_delegate.ends, 1);
+    QCOMPARE(GetPageData(kBookPath).page, kPageFinished);
+}
+
+void ImageViewTest::prevOnFirstPageStoresNothing() {
+    openBook(kThreePages);
+    SetPageData(kBookPath, 7);
+    m_view->prevFile();
+    QCOMPARE(m_delegate.ends, 1);
+    QCOMPARE(GetPageData(kBookPath).page, 7);
+}
+
+void ImageViewTest::fileThatIsNoArchive() {
+    QDir().mkpath(m_dir->filePath("comics"));
+    QFile file(HostPath("/var/mobile/Media/Comic/notes.zip"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("plain text, not an archive");
+    file.close();
+    m_view->setFile("/var/mobile/Media/Comic/notes.zip");
+    QCOMPARE(m_view->pageCount(), 0);
+    QCOMPARE(m_view->reloadFile(), -1);
+    QCOMPARE(m_delegate.ends, 0);
+    m_view->nextFile();
+    QCOMPARE(m_delegate.ends, 1);
+    QCOMPARE(GetPageData("/var/mobile/Media/Comic/notes.zip").page, kPageFinished);
+}
+
+void ImageViewTest::orientationReachesBothScrollers() {
+    m_view->setOrientation(6);
+    QCOMPARE(m_view->orientation(), 1);
+    m_view->setOrientation(3);
+    QCOMPARE(m_view->orientation(), 3);
+    QCOMPARE(m_view->scroller1()->orientation(), 3);
+    QCOMPARE(m_view->scroller2()->orientation(), 3);
+}
+
+void ImageViewTest::tapOnPageButtonTurnsPage() {
+    openBook(kThreePages);
+    QTest::mouseClick(m_view->currentScroller(), Qt::LeftButton, {}, QPoint(300, 470));
+    QCOMPARE(m_view->currentScroller(), m_view->scroller2());
+    QCOMPARE(m_view->currentPosition(), 1u);
+    QTRY_VERIFY(!m_view->transitionView()->isAnimating());
+    QTest::mouseClick(m_view->currentScroller(), Qt::LeftButton, {}, QPoint(30, 470));
+    QCOMPARE(m_view->currentScroller(), m_view->scroller1());
+    QCOMPARE(m_view->currentPosition(), 0u);
+    QCOMPARE(m_view->scroller1()->image().size().width, 100.0f);
+}
+
+void ImageViewTest::homeCornerLeavesBook() {
+    openBook(kThreePages);
+    QTest::mouseClick(m_view->currentScroller(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(m_delegate.ends, 1);
+    QCOMPARE(m_view->currentPosition(), 0u);
+}
+
+QTEST_MAIN(ImageViewTest)
+#include "image_view_test.moc"
