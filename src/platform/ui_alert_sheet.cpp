@@ -129,8 +129,12 @@ UIAlertSheet::UIAlertSheet(CGRect frame)
     m_bodyArea->setFrameShape(QFrame::NoFrame);
     m_bodyArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bodyArea->setStyleSheet(
-        "QScrollArea, QScrollArea > QWidget > QWidget "
-        "{ background: transparent; }");
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { width: 5px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 110);"
+        " border-radius: 2px; min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
     m_bodyArea->setFocusPolicy(Qt::NoFocus);
     // A long body scrolls by dragging, as on the phone, and by the wheel.
     QScroller::grabGesture(m_bodyArea->viewport(), QScroller::LeftMouseButtonGesture);

@@ -7,6 +7,7 @@ UIPreferencesTextTableCell::UIPreferencesTextTableCell(CGRect frame, QWidget *pa
     : UIPreferencesTableCell(frame, parent), m_field(new QLineEdit(this)) {
     m_field->setObjectName("valueField");
     m_field->setFrame(false);
+    m_field->setFocusPolicy(Qt::ClickFocus);  // no caret until the row is touched
     m_field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_field->setStyleSheet("QLineEdit { background: transparent; color: #385487; }");
     QFont valueFont;
