@@ -35,12 +35,13 @@ QSize redrawSize(CGSize image, int orient, bool fitScreen) {
     return fitScreen ? FitScreenSize(image, orient) : LimitedSize(image);
 }
 
-// The redraw: a smooth scale into an image of its own, premultiplied ARGB32.
-QImage redrawn(const QImage &image, QSize size) {
-    QImage scaled = image.size() == size
-                        ? image
-                        : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// The redraw: a smooth scale into an image of its own, premultiplied ARGB32 (converted in place).
+QImage redrawn(QImage image, QSize size) {
+    if (image.size() != size) {
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 struct DecodedPage {
@@ -49,7 +50,7 @@ struct DecodedPage {
     signed char flag;  // 1 when `image` is redrawn at a new size
 };
 
-// When a redraw follows, the reader decodes straight at the redraw size (JPEG scales in the DCT).
+// When a redraw follows, a JPEG reader decodes straight at the redraw size.
 DecodedPage decodePage(QByteArray &data, int orient, bool fitScreen) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -61,7 +62,9 @@ DecodedPage decodePage(QByteArray &data, int orient, bool fitScreen) {
         if (tooManyPixels(declared)) return {};
         target = redrawSize(CGSizeMake(declared.width(), declared.height()), orient, fitScreen);
         if (tooManyPixels(target)) return {};
-        if (!target.isEmpty()) reader.setScaledSize(target);
+        // Only JPEG gains: its DCT decodes straight at a reduced scale. Other readers decode
+        // whole and then scale, slower than the smooth scale below.
+        if (!target.isEmpty() && reader.format() == "jpeg") reader.setScaledSize(target);
     }
     QImage image = reader.read();
     if (image.isNull()) return {};
@@ -74,7 +77,7 @@ DecodedPage decodePage(QByteArray &data, int orient, bool fitScreen) {
     }
     const CGSize size = CGSizeMake(declared.width(), declared.height());
     if (target.isEmpty()) return {std::move(image), size, 0};
-    return {redrawn(image, target), size, 1};
+    return {redrawn(std::move(image), target), size, 1};
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+// Page decoding: the fit-screen path against the plain path (full decode, then smooth scale)
+// and against libjpeg-turbo's own DCT-scaled decode; pages above the size limit in JPEG, PNG
+// and WebP; peak memory while paging through a book of 100 large pages.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <turbojpeg.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "page_decoder.h"
+#include "page_images.h"
+#include "zip_builder.h"
+
+namespace {
+
+// A 1600 x 2400 scanned-looking JPEG of about 0.7 MB.
+const QByteArray &fitPage() {
+    static const QByteArray bytes =
+        EncodeImage(DrawPage(QSize(1600, 2400), 1, PageLook::Textured), "jpeg", 85);
+    return bytes;
+}
+
+// 2000 x 3000 pages; the PNG is flat, or it would pass the 2 MiB limit.
+struct LargePage {
+    const char *format;
+    PageLook look;
+};
+constexpr LargePage kLargePages[] = {
+    {"jpeg", PageLook::Textured}, {"png", PageLook::Plain}, {"webp", PageLook::Textured}};
+
+const QByteArray &largePage(int index) {
+    static std::vector<QByteArray> pages = [] {
+        std::vector<QByteArray> encoded;
+        for (const LargePage &page : kLargePages) {
+            encoded.push_back(MakePage(QSize(2000, 3000), 2, page.format, page.look));
+        }
+        return encoded;
+    }();
+    return pages[size_t(index)];
+}
+
+// One stored page in an archive in memory, decoded again and again through DecodeBookPage.
+void decodeBookPages(benchmark::State &state, const QByteArray &page, bool fitScreen) {
+    QByteArray archive =
+        ZipBuilder().add({.name = "page", .data = page, .deflated = false}).bytes();
+    unzFile zipfile = OpenMemoryArchive(&archive);
+    const BookPage bookPage = ReadPageList(zipfile).at(0);
+    PageDecodeState decodeState;
+    for (auto _ : state) {
+        PageImage image;
+        if (DecodeBookPage(zipfile, bookPage, 1, fitScreen, decodeState, image) !=
+            PageReadStatus::Decoded) {
+            state.SkipWithError("page did not decode");
+            break;
+        }
+        benchmark::DoNotOptimize(image.image.constBits());
+    }
+    unzClose(zipfile);
+    state.SetLabel(QString("%1 bytes").arg(page.size()).toStdString());
+}
+
+// The simple alternative: decode at full size, then scale smoothly.
+void decodePlain(benchmark::State &state, const QByteArray &page, QSize size) {
+    for (auto _ : state) {
+        const QImage image = QImage::fromData(page)
+                                 .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_FitScreen_Decoder(benchmark::State &state) {
+    decodeBookPages(state, fitPage(), true);
+}
+
+void BM_FitScreen_PlainPath(benchmark::State &state) {
+    decodePlain(state, fitPage(), QSize(320, 480));
+}
+
+// The floor: libjpeg-turbo decoding straight at the smallest DCT scale that still covers
+// 320 x 480, with no further scaling.
+void BM_FitScreen_TurboJpegFloor(benchmark::State &state) {
+    const QByteArray &page = fitPage();
+    const auto *jpeg = reinterpret_cast<const unsigned char *>(page.constData());
+    tjhandle handle = tjInitDecompress();
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    tjDecompressHeader3(handle, jpeg, page.size(), &width, &height, &subsampling, &colorspace);
+    int count = 0;
+    const tjscalingfactor *factors = tjGetScalingFactors(&count);
+    tjscalingfactor chosen{1, 1};
+    for (int i = 0; i < count; ++i) {
+        const int w = TJSCALED(width, factors[i]);
+        const int h = TJSCALED(height, factors[i]);
+        if (w >= 320 && h >= 480 && w < TJSCALED(width, chosen)) chosen = factors[i];
+    }
+    const int w = TJSCALED(width, chosen);
+    const int h = TJSCALED(height, chosen);
+    std::vector<unsigned char> pixels(size_t(w) * h * 4);
+    for (auto _ : state) {
+        tjDecompress2(handle, jpeg, page.size(), pixels.data(), w, 0, h, TJPF_BGRA, 0);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    tjDestroy(handle);
+    state.SetLabel(QString("decoded at %1x%2").arg(w).arg(h).toStdString());
+}
+
+void BM_SizeLimit_Decoder(benchmark::State &state) {
+    decodeBookPages(state, largePage(int(state.range(0))), false);
+    state.SetLabel(kLargePages[state.range(0)].format);
+}
+
+void BM_SizeLimit_PlainPath(benchmark::State &state) {
+    decodePlain(state, largePage(int(state.range(0))), QSize(666, 1000));
+    state.SetLabel(kLargePages[state.range(0)].format);
+}
+
+long long statusKiB(const char *field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ')[0].toLongLong();
+    }
+    return 0;
+}
+
+// Pages through a 100-page book of fitPage() like the viewer's two scrollers: the new page
+// replaces the one before the last. Reports the peak resident memory above the start.
+void BM_PeakMemory_Paging100(benchmark::State &state) {
+    const bool fitScreen = state.range(0) != 0;
+    QTemporaryDir folder;
+    ZipBuilder builder;
+    for (int i = 0; i < 100; ++i) {
+        builder.add(
+            {.name = QByteArray::number(1000 + i) + ".jpg", .data = fitPage(), .deflated = false});
+    }
+    const QString path = folder.filePath("book.zip");
+    builder.write(path);
+    long long peakKiB = 0;
+    qsizetype decodedBytes = 0;
+    for (auto _ : state) {
+        unzFile zipfile = unzOpen64(QFile::encodeName(path).constData());
+        const std::vector<BookPage> pages = ReadPageList(zipfile);
+        PageDecodeState decodeState;
+        PageImage shown[2];
+        DecodeBookPage(zipfile, pages[0], 1, fitScreen, decodeState, shown[0]);
+        shown[0] = PageImage();
+        malloc_trim(0);                        // what the heap keeps free would hide growth
+        QFile clear("/proc/self/clear_refs");  // writing 5 resets the peak to the present
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+        clear.close();
+        const long long start = statusKiB("VmRSS:");
+        for (size_t i = 0; i < pages.size(); ++i) {
+            DecodeBookPage(zipfile, pages[i], 1, fitScreen, decodeState, shown[i % 2]);
+        }
+        peakKiB = statusKiB("VmHWM:") - start;
+        decodedBytes = shown[0].image.sizeInBytes();
+        unzClose(zipfile);
+    }
+    const double mib = 1 << 20;
+    state.counters["peak_MiB"] = peakKiB / 1024.0;
+    state.counters["bound_MiB"] = (2.0 * decodedBytes + fitPage().size()) / mib;
+    state.counters["decoded_page_MiB"] = decodedBytes / mib;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FitScreen_Decoder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitScreen_PlainPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitScreen_TurboJpegFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SizeLimit_Decoder)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SizeLimit_PlainPath)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemory_Paging100)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
