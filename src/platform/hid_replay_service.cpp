@@ -1,0 +1,86 @@
+#include "hid_replay_service.h"
+
+#include <QFile>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+// Nine hours at 30 reports a second: a bound on the memory a replay file can take.
+constexpr size_t kMaxReports = size_t{1} << 20;
+constexpr int kDefaultIntervalMs = 33;
+
+QString &replayFile() {
+    static QString path;
+    return path;
+}
+
+// Plays its reports one per interval; the timer runs only while reports remain.
+class ReplayService : public HIDService {
+public:
+    explicit ReplayService(std::vector<AccelerometerReport> reports)
+        : HIDService(kHIDUsagePageAccelerometer, kHIDUsageAccelerometer),
+          m_reports(std::move(reports)) {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kDefaultIntervalMs);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { playNext(); });
+    }
+
+protected:
+    bool setReportInterval(int32_t microseconds) override {
+        if (microseconds <= 0) return false;
+        m_timer.setInterval(std::max(1, int(std::lround(microseconds / 1000.0))));
+        return true;
+    }
+    bool start() override {
+        if (m_next < m_reports.size()) m_timer.start();
+        return true;
+    }
+
+private:
+    void playNext() {
+        const AccelerometerReport &report = m_reports[m_next++];
+        if (m_next == m_reports.size()) m_timer.stop();
+        HIDEvent event(kHIDEventTypeAccelerometer, report[0], report[1], report[2]);
+        dispatch(&event);
+    }
+
+    std::vector<AccelerometerReport> m_reports;
+    size_t m_next = 0;
+    QTimer m_timer;
+};
+
+bool parseReport(const QByteArray &line, AccelerometerReport *report) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        (*report)[i] = fields[i].toFloat(&ok);
+        if (!ok || !std::isfinite((*report)[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadAccelerometerReplay(const QString &hostPath, std::vector<AccelerometerReport> *reports) {
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    reports->clear();
+    while (!file.atEnd() && reports->size() < kMaxReports) {
+        const QByteArray line = file.readLine().trimmed();
+        AccelerometerReport report;
+        if (!line.startsWith('#') && parseReport(line, &report)) reports->push_back(report);
+    }
+    return true;
+}
+
+void SetAccelerometerReplayFile(const QString &hostPath) {
+    replayFile() = hostPath;
+}
+
+std::unique_ptr<HIDService> AccelerometerReplayService() {
+    std::vector<AccelerometerReport> reports;
+    if (replayFile().isEmpty() || !ReadAccelerometerReplay(replayFile(), &reports)) return nullptr;
+    return std::make_unique<ReplayService>(std::move(reports));
+}

@@ -1,0 +1,238 @@
+#include "hid_event_system.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "hid_replay_service.h"
+#include "keyboard_tilt.h"
+#include "orientation_sensor.h"
+#include "sensor_backends.h"
+#include "ui_hardware.h"
+
+namespace {
+
+struct FieldCase {
+    const char *name;
+    int32_t type;
+    int32_t field;
+    float value;
+};
+
+void PrintTo(const FieldCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class HIDEventFields : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(HIDEventFields, CarryTheThreeComponents) {
+    const HIDEvent event(GetParam().type, 0.25f, -0.5f, 0.75f);
+    EXPECT_EQ(event.type(), GetParam().type);
+    EXPECT_EQ(event.floatValue(GetParam().field), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HIDEventFields,
+    testing::Values(FieldCase{"X", 12, 0xC0000, 0.25f}, FieldCase{"Y", 12, 0xC0001, -0.5f},
+                    FieldCase{"Z", 12, 0xC0002, 0.75f}, FieldCase{"PastZ", 12, 0xC0003, 0.0f},
+                    FieldCase{"BeforeX", 12, 0xBFFFF, 0.0f},
+                    FieldCase{"OtherTypeHasItsOwnFields", 3, 0x30001, -0.5f},
+                    FieldCase{"AccelerometerFieldOfOtherType", 3, 0xC0000, 0.0f}),
+    [](const testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.name); });
+
+// A service that reports when told to.
+class FakeService : public HIDService {
+public:
+    FakeService(int32_t usagePage = kHIDUsagePageAccelerometer,
+                int32_t usage = kHIDUsageAccelerometer)
+        : HIDService(usagePage, usage) {}
+    void send(float x) {
+        HIDEvent event(kHIDEventTypeAccelerometer, x, 0.0f, 0.0f);
+        dispatch(&event);
+    }
+    int32_t interval = 0;
+
+protected:
+    bool setReportInterval(int32_t microseconds) override {
+        interval = microseconds;
+        return true;
+    }
+    bool start() override { return true; }
+};
+
+const QVariantMap kAccelerometer{{"PrimaryUsagePage", 65280}, {"PrimaryUsage", 3}};
+
+struct MatchCase {
+    const char *name;
+    QVariantMap matching;
+    bool matches;
+};
+
+void PrintTo(const MatchCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class HIDServiceMatching : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(HIDServiceMatching, ComparesTheUsageNumbers) {
+    EXPECT_EQ(FakeService().matches(GetParam().matching), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HIDServiceMatching,
+    testing::Values(MatchCase{"Accelerometer", kAccelerometer, true},
+                    MatchCase{
+                        "OtherUsage", {{"PrimaryUsagePage", 65280}, {"PrimaryUsage", 1}}, false},
+                    MatchCase{"OtherPage", {{"PrimaryUsagePage", 1}, {"PrimaryUsage", 3}}, false},
+                    MatchCase{"UnknownKey", {{"Transport", 3}}, false},
+                    MatchCase{"Nothing", {}, true}),
+    [](const testing::TestParamInfo<MatchCase> &info) { return std::string(info.param.name); });
+
+TEST(HIDServiceProperty, OnlyTheReportIntervalAsANumber) {
+    FakeService service;
+    EXPECT_TRUE(service.setProperty("ReportInterval", 33333));
+    EXPECT_EQ(service.interval, 33333);
+    EXPECT_FALSE(service.setProperty("ReportInterval", "often"));
+    EXPECT_FALSE(service.setProperty("Interval", 20000));
+    EXPECT_EQ(service.interval, 33333);
+}
+
+class WithApplication : public testing::Test {
+protected:
+    void TearDown() override {
+        HIDEventSystem::setServiceProvider({});
+        SetAccelerometerReplayFile({});
+    }
+
+    int argc = 1;
+    char name[8] = "sensors";
+    char *argv[2] = {name, nullptr};
+    QCoreApplication application{argc, argv};
+};
+
+std::vector<float> &receivedX() {
+    static std::vector<float> values;
+    return values;
+}
+
+void collect(void *, void *, HIDService *, HIDEvent *event) {
+    receivedX().push_back(event->floatValue(kHIDEventFieldAccelerometerX));
+}
+
+using HIDEventSystemTest = WithApplication;
+
+TEST(HIDEventSystemWithoutApplication, IsNotCreated) {
+    EXPECT_EQ(HIDEventSystem::create(), nullptr);
+}
+
+TEST_F(HIDEventSystemTest, OpenedServicesReportToTheCallback) {
+    FakeService *fake = nullptr;
+    HIDEventSystem::setServiceProvider([&fake] {
+        std::vector<std::unique_ptr<HIDService>> services;
+        services.push_back(std::make_unique<FakeService>());
+        services.push_back(std::make_unique<FakeService>(1, 6));
+        fake = static_cast<FakeService *>(services.front().get());
+        return services;
+    });
+    HIDEventSystem *system = HIDEventSystem::create();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->copyMatchingServices(kAccelerometer), QList<HIDService *>{fake});
+    receivedX().clear();
+    fake->send(0.5f);
+    EXPECT_TRUE(receivedX().empty());
+    EXPECT_TRUE(system->open(collect, nullptr, nullptr));
+    fake->send(0.5f);
+    EXPECT_EQ(receivedX(), std::vector<float>{0.5f});
+}
+
+TEST_F(HIDEventSystemTest, ReplayFileIsTheOnlyServiceAndPlaysEveryReport) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("tilt.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# held tilt\n0.1 -0.9 -0.3\n\nnot a report\n0.2 -0.9 -0.3\n 0.3\t-0.9 -0.3 \n");
+    file.close();
+    SetAccelerometerReplayFile(file.fileName());
+    HIDEventSystem *system = HIDEventSystem::create();
+    const QList<HIDService *> services = system->copyMatchingServices(kAccelerometer);
+    ASSERT_EQ(services.size(), 1);
+    ASSERT_TRUE(services.first()->setProperty("ReportInterval", 33333));
+    receivedX().clear();
+    ASSERT_TRUE(system->open(collect, nullptr, nullptr));
+    EXPECT_TRUE(QTest::qWaitFor([] { return receivedX().size() == 3; }, 5000));
+    EXPECT_EQ(receivedX(), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+}
+
+TEST(AccelerometerReplay, UnreadableFileGivesNoService) {
+    std::vector<AccelerometerReport> reports;
+    EXPECT_FALSE(ReadAccelerometerReplay("/nonexistent/tilt.txt", &reports));
+    SetAccelerometerReplayFile("/nonexistent/tilt.txt");
+    EXPECT_EQ(AccelerometerReplayService(), nullptr);
+    SetAccelerometerReplayFile({});
+}
+
+TEST_F(HIDEventSystemTest, DummySensorsAreNoSensors) {
+    EXPECT_TRUE(IsDummySensor("dummy.accelerometer"));
+    EXPECT_FALSE(IsDummySensor("iio-sensor-proxy.accelerometer"));
+    const QByteArray accelerometer = RealAccelerometerIdentifier();
+    EXPECT_FALSE(IsDummySensor(accelerometer));
+    if (!accelerometer.isEmpty()) GTEST_SKIP() << "this machine has an accelerometer";
+    EXPECT_EQ(RealOrientationSensorIdentifier(), QByteArray());
+    EXPECT_FALSE(StartOrientationSensor());
+    EXPECT_TRUE(HIDEventSystem::create()->copyMatchingServices(kAccelerometer).isEmpty());
+}
+
+using KeyboardTiltTest = WithApplication;
+
+TEST_F(KeyboardTiltTest, ReportsOnlyWhileHeldOrEasingBack) {
+    receivedX().clear();
+    SetKeyboardTiltCallback(collect);
+    KeyboardTilt(Qt::Key_A, true);
+    EXPECT_FALSE(KeyboardTiltReporting());
+    KeyboardTilt(Qt::Key_Right, true);
+    EXPECT_TRUE(KeyboardTiltReporting());
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return !receivedX().empty() && receivedX().back() > 0.34f; }, 5000));
+    EXPECT_TRUE(KeyboardTiltReporting());
+    KeyboardTilt(Qt::Key_Right, false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !KeyboardTiltReporting(); }, 5000));
+    EXPECT_EQ(receivedX().back(), 0.0f);
+    KeyboardTilt(Qt::Key_Left, true);
+    EXPECT_TRUE(QTest::qWaitFor([] { return receivedX().back() < -0.34f; }, 5000));
+    KeyboardTilt(Qt::Key_Left, false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !KeyboardTiltReporting(); }, 5000));
+    SetKeyboardTiltCallback(nullptr);
+}
+
+struct OrientationCase {
+    const char *name;
+    QOrientationReading::Orientation reading;
+    int code;
+};
+
+void PrintTo(const OrientationCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class OrientationCodes : public testing::TestWithParam<OrientationCase> {};
+
+TEST_P(OrientationCodes, FollowThePhonesNumbering) {
+    EXPECT_EQ(OrientationCodeForReading(GetParam().reading), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OrientationCodes,
+    testing::Values(OrientationCase{"Portrait", QOrientationReading::TopUp, 1},
+                    OrientationCase{"UpsideDown", QOrientationReading::TopDown, 2},
+                    OrientationCase{"TurnedAnticlockwise", QOrientationReading::RightUp, 3},
+                    OrientationCase{"TurnedClockwise", QOrientationReading::LeftUp, 4},
+                    OrientationCase{"FaceUpKeepsLast", QOrientationReading::FaceUp, 0},
+                    OrientationCase{"FaceDownKeepsLast", QOrientationReading::FaceDown, 0},
+                    OrientationCase{"UndefinedKeepsLast", QOrientationReading::Undefined, 0}),
+    [](const testing::TestParamInfo<OrientationCase> &info) {
+        return std::string(info.param.name);
+    });
+
+}  // namespace
