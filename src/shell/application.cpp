@@ -1,6 +1,5 @@
 #include "application.h"
 
-#include "accelerometer.h"
 #include "localization.h"
 #include "navigation_globals.h"
 #include "page_data.h"
@@ -12,7 +11,6 @@ Application *app = nullptr;
 
 namespace {
 constexpr float kBarHeight = 48.0f;
-const QString kComicsFolder = QStringLiteral("/var/mobile/Media/Comic/");
 }  // namespace
 
 Application::Application() = default;
@@ -39,7 +37,7 @@ void Application::applicationDidFinishLaunching() {
     _currentBrowser = _browser;
     _browser2 = makeFileBrowser(W, H - kBarHeight);
     _zbrowser = new ZipFileBrowser(CGRectMake(0, 0, W, H - kBarHeight), _tabletransition);
-    _zbrowser->setPath(kComicsFolder);
+    _zbrowser->setPath(QString::fromUtf8(kComicsFolder));
     _zbrowser->setDelegate(this);
     _zbrowser->hide();
     _imageview = new ImageView(CGRectMake(0, 0, W, H), _transition);
@@ -56,7 +54,7 @@ void Application::applicationDidFinishLaunching() {
     _prefsview->setDelegate(this);
     _prefsview->hide();
 
-    initialize(30);
+    // ACCEL: initialize(30);
     m_window->show();
     deviceOrientationChanged();
     showStartupSheet();
@@ -74,7 +72,7 @@ void Application::buildNavigationBar(float width) {
 FileBrowser *Application::makeFileBrowser(float width, float height) {
     auto *browser = new FileBrowser(CGRectMake(0, 0, width, height), _tabletransition);
     browser->setExtensions({QStringLiteral("zip"), QString("")});
-    browser->setPath(kComicsFolder);
+    browser->setPath(QString::fromUtf8(kComicsFolder));
     browser->setDelegate(this);
     browser->hide();
     return browser;

@@ -32,8 +32,15 @@ public:
     void gravityGyGz(float gx, float gy, float gz);
     void deviceOrientationChanged();
 
+    // The screens, for the desktop's keys and for tests.
     UIWindow *window() const { return m_window.get(); }
     ImageView *imageView() const { return _imageview; }
+    ExNavBar *navigationBar() const { return _navbar; }
+    FileBrowser *currentBrowser() const { return _currentBrowser; }
+    ZipFileBrowser *zipBrowser() const { return _zbrowser; }
+    PrefsView *prefsView() const { return _prefsview; }
+    UITransitionView *fullScreenTransition() const { return _transition; }
+    UITransitionView *tableTransition() const { return _tabletransition; }
 
     // Screen reports.
     void navigationBarButtonClicked(UINavigationBar *bar, int button) override;
@@ -42,7 +49,7 @@ public:
     void zipFileBrowserFileSelected(ZipFileBrowser *browser, int row) override;
     void alertSheetButtonClicked(UIAlertSheet *sheet, int button) override;
     void prefsViewDone(PrefsView *view) override;
-    void imageViewFileEnd(ImageView *view) override;
+    void imageViewFileEnd(ImageView *view, ImageView *sender) override;
 
 private:
     void buildNavigationBar(float width);

@@ -130,7 +130,7 @@ void Application::prefsViewDone(PrefsView *) {
     _transition->transitionToView(5, _mainview);
 }
 
-void Application::imageViewFileEnd(ImageView *) {
+void Application::imageViewFileEnd(ImageView *, ImageView *) {
     _transition->transitionToView(2, _mainview);
     IsViewingComic = 0;
 }

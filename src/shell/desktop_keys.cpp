@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 
 #include "image_view.h"
-#include "keyboard_tilt.h"
 #include "ui_hardware.h"
 #include "viewing_state.h"
 
@@ -70,7 +69,7 @@ bool DesktopKeys::deviceKey(int key, bool pressed) {
         case Qt::Key_Right:
         case Qt::Key_Up:
         case Qt::Key_Down:
-            KeyboardTilt(key, pressed);
+            // ACCEL: KeyboardTilt(key, pressed);
             return true;
         default:
             return false;

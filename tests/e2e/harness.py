@@ -58,6 +58,16 @@ class Screenshot:
         return tuple(self.pixels[i:i + 3])
 
 
+def sheet_button(count, number, top=240, height=240):
+    """The centre, in window points, of button `number` (from 1) of a sheet with `count`
+    buttons: they are stacked at the sheet's bottom, 42 points high (less when four need the
+    room), 6 apart, inside a 10-point margin."""
+    button = 42 if count <= 3 else 38
+    bottom = top + height - 10
+    below = count - number
+    return 160, bottom - below * (button + 6) - button // 2
+
+
 def close_to(rgb, expected, tolerance=40):
     return all(abs(a - b) <= tolerance for a, b in zip(rgb, expected))
 
@@ -101,7 +111,9 @@ class Reader:
                    LANGUAGE="", LC_ALL="C.UTF-8")
         env.pop("QT_SCALE_FACTOR", None)
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")
-        self.stdout = open(self.stdout_path, "wb")
+        if self.process:
+            self.stdout.close()
+        self.stdout = open(self.stdout_path, "ab")
         self.process = subprocess.Popen(
             [BINARY, "--comics", self.comics, "--state", self.state, "--scale", "1"] + self.args,
             env=env, stdout=self.stdout, stderr=subprocess.STDOUT)
@@ -118,14 +130,14 @@ class Reader:
     def terminate(self, sig=signal.SIGTERM):
         """Ends the reader as the desktop would, and waits for it to finish saving."""
         self.process.send_signal(sig)
-        code = self.process.wait(timeout=TIMEOUT)
-        self.stdout.close()
-        return code
+        return self.process.wait(timeout=TIMEOUT)
 
     def close(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.process:
+            self.stdout.close()
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()

@@ -3,10 +3,10 @@
 import os
 import unittest
 
-from harness import Reader, close_to
+from harness import Reader, close_to, sheet_button
 from library import crc_code, logical, make_book, read_page_dat
 
-SHEET_TOP = 240
+LIST_BACKGROUND = (255, 255, 255)
 
 
 class StartupTest(unittest.TestCase):
@@ -26,7 +26,7 @@ class StartupTest(unittest.TestCase):
         self.assertEqual((shot.width, shot.height), (320, 480))
         covered = shot.pixel(160, 470)
         self.reader.save_screenshot(os.path.join(reader.tmp, "startup.png"))
-        reader.click(*CANCEL)
+        reader.click(*sheet_button(3, 3))
         reader.wait_for_pixel(160, 470, LIST_BACKGROUND, what="the sheet to go away")
         self.assertFalse(close_to(covered, LIST_BACKGROUND, 10))
 

@@ -1,0 +1,219 @@
+// The application's navigation, driven through the screens' reports on a real tree of screens.
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+
+#include "application.h"
+#include "host_paths.h"
+#include "navigation_globals.h"
+#include "page_data.h"
+#include "page_images.h"
+#include "pref_data.h"
+#include "ui_navigation_bar.h"
+#include "viewing_state.h"
+#include "zip_builder.h"
+
+namespace {
+
+const QString kComics = QStringLiteral("/var/mobile/Media/Comic");
+
+QByteArray page(int number) { return MakePage(QSize(80, 120), number, "PNG"); }
+
+void writeBook(const QString &path, int pages, bool textFirst = false) {
+    ZipBuilder book;
+    if (textFirst) book.add("00.txt", "not an image");
+    for (int i = 1; i <= pages; ++i) book.add(QByteArray::number(10 + i) + ".png", page(i));
+    QVERIFY(book.write(path));
+}
+
+UIAlertSheet *openSheet(Application &application) {
+    for (UIAlertSheet *sheet : application.window()->findChildren<UIAlertSheet *>()) {
+        if (!sheet->isDismissed()) return sheet;
+    }
+    return nullptr;
+}
+
+void press(Application &application, int button) {
+    UIAlertSheet *sheet = openSheet(application);
+    QVERIFY(sheet);
+    application.alertSheetButtonClicked(sheet, button);
+}
+
+}  // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void launchShowsTheFolderListAndTheStartupSheet();
+    void foldersAlternateBetweenTheTwoListsAndBackReturns();
+    void backAfterABookSheetShowsTheParentFolder();
+    void startNewBookSkipsALeadingNonImageAndBecomesTheLastBook();
+    void savedPositionOfAFinishedBookOpensPageZero();
+    void pageListOpensAPageWithoutChangingTheLastBook();
+    void actionSheetOverThePageListOffersSettingsAndCancel();
+    void settingsDoneReturnsToTheList();
+    void aPathTooLongForTheBuffersIsNotOffered();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Application> m_app;
+};
+
+void ApplicationTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString comics = m_dir->filePath("Comics");
+    QDir().mkpath(comics + "/Sub/Deeper");
+    QDir().mkpath(m_dir->filePath("state"));
+    SetHostRoots(comics, m_dir->filePath("state/zizarir"));
+    writeBook(comics + "/Alpha.zip", 3);
+    writeBook(comics + "/Sub/Text first.zip", 2, true);
+    writeBook(comics + "/Sub/Deeper/Beta.zip", 2);
+    std::memset(NowFilePath, 0, sizeof NowFilePath);
+    IsViewingComic = 0;
+    m_app = std::make_unique<Application>();
+    m_app->applicationDidFinishLaunching();
+}
+
+void ApplicationTest::cleanup() {
+    m_app.reset();
+    m_dir.reset();
+}
+
+void ApplicationTest::launchShowsTheFolderListAndTheStartupSheet() {
+    QCOMPARE(m_app->navigationBar()->topItem()->title(), QString("Select file"));
+    QCOMPARE(m_app->currentBrowser()->path(), kComics + "/");
+    QVERIFY(m_app->tableTransition()->containsView(m_app->currentBrowser()));
+    UIAlertSheet *sheet = openSheet(*m_app);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->title(), QString("Zizarir v0.3m (base Folivo0.7)"));
+    QCOMPARE(sheet->numberOfButtons(), 3);
+    QCOMPARE(tmpAlertSheetId, 1);
+    QCOMPARE(tmpAlertDispId, 1);
+    press(*m_app, 3);
+    QVERIFY(!openSheet(*m_app));
+}
+
+void ApplicationTest::foldersAlternateBetweenTheTwoListsAndBackReturns() {
+    press(*m_app, 3);
+    FileBrowser *first = m_app->currentBrowser();
+    m_app->fileBrowserFileSelected(first, kComics + "/Sub");
+    FileBrowser *second = m_app->currentBrowser();
+    QVERIFY(second != first);
+    m_app->fileBrowserFileSelected(second, kComics + "/Sub/Deeper");
+    QCOMPARE(m_app->currentBrowser(), first);
+    QCOMPARE(m_app->navigationBar()->itemCount(), 3);
+    QCOMPARE(m_app->navigationBar()->topItem()->title(), QString("Deeper"));
+
+    m_app->navigationBar()->popNavigationItem();
+    QCOMPARE(m_app->currentBrowser(), second);
+    QCOMPARE(m_app->currentBrowser()->path(), kComics + "/Sub");
+    QCOMPARE(QString(NowFilePath), kComics + "/Sub");
+    QCOMPARE(m_app->navigationBar()->topItem()->title(), QString("Sub"));
+    m_app->navigationBar()->popNavigationItem();
+    QCOMPARE(m_app->currentBrowser()->path(), kComics);
+    QCOMPARE(m_app->navigationBar()->itemCount(), 1);
+}
+
+void ApplicationTest::backAfterABookSheetShowsTheParentFolder() {
+    press(*m_app, 3);
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/Sub");
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/Sub/Text first.zip");
+    QCOMPARE(tmpAlertSheetId, 2);
+    QCOMPARE(openSheet(*m_app)->title(), kComics + "/Sub/Text first.zip");
+    QCOMPARE(openSheet(*m_app)->numberOfButtons(), 4);
+    press(*m_app, 4);
+    m_app->navigationBar()->popNavigationItem();
+    QCOMPARE(m_app->currentBrowser()->path(), kComics);
+}
+
+void ApplicationTest::startNewBookSkipsALeadingNonImageAndBecomesTheLastBook() {
+    press(*m_app, 3);
+    const QString book = kComics + "/Sub/Text first.zip";
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), book);
+    press(*m_app, 2);
+    QCOMPARE(m_app->imageView()->currentPosition(), 1u);
+    QCOMPARE(IsViewingComic, 1);
+    QCOMPARE(QString(tmpFile), book);
+    QVERIFY(m_app->fullScreenTransition()->containsView(m_app->imageView()));
+    QCOMPARE(GetPageData(book.toUtf8().constData()).page, 1);
+
+    m_app->imageViewFileEnd(m_app->imageView(), m_app->imageView());
+    QCOMPARE(IsViewingComic, 0);
+    QVERIFY(!m_app->fullScreenTransition()->containsView(m_app->imageView()));
+}
+
+void ApplicationTest::savedPositionOfAFinishedBookOpensPageZero() {
+    press(*m_app, 3);
+    const QString book = kComics + "/Alpha.zip";
+    SetPageData(book.toUtf8().constData(), kPageFinished);
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), book);
+    press(*m_app, 1);
+    QCOMPARE(m_app->imageView()->currentPosition(), 0u);
+    QCOMPARE(GetPageData(book.toUtf8().constData()).page, kPageFinished);
+}
+
+void ApplicationTest::pageListOpensAPageWithoutChangingTheLastBook() {
+    press(*m_app, 3);
+    std::strcpy(tmpFile, "/var/mobile/Media/Comic/Alpha.zip");
+    const QString book = kComics + "/Sub/Deeper/Beta.zip";
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/Sub");
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/Sub/Deeper");
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), book);
+    press(*m_app, 3);
+    QCOMPARE(tmpAlertDispId, 2);
+    QVERIFY(m_app->tableTransition()->containsView(m_app->zipBrowser()));
+    QCOMPARE(m_app->navigationBar()->topItem()->title(), QString("Beta.zip"));
+
+    m_app->zipFileBrowserFileSelected(m_app->zipBrowser(), -1);
+    QCOMPARE(IsViewingComic, 0);
+    m_app->zipFileBrowserFileSelected(m_app->zipBrowser(), 1);
+    QCOMPARE(m_app->imageView()->currentPosition(), 1u);
+    QCOMPARE(IsViewingComic, 1);
+    QCOMPARE(QString(tmpFile), kComics + "/Alpha.zip");
+    m_app->imageViewFileEnd(m_app->imageView(), m_app->imageView());
+    QVERIFY(m_app->tableTransition()->containsView(m_app->zipBrowser()));
+
+    m_app->navigationBar()->popNavigationItem();  // back to the folder of the book
+    QVERIFY(m_app->tableTransition()->containsView(m_app->currentBrowser()));
+    QCOMPARE(m_app->currentBrowser()->path(), kComics + "/Sub/Deeper");
+    QCOMPARE(tmpAlertDispId, 1);
+    m_app->navigationBar()->popNavigationItem();  // and one level up
+    QCOMPARE(m_app->currentBrowser()->path(), kComics + "/Sub");
+}
+
+void ApplicationTest::actionSheetOverThePageListOffersSettingsAndCancel() {
+    press(*m_app, 3);
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/Alpha.zip");
+    press(*m_app, 3);
+    m_app->navigationBarButtonClicked(m_app->navigationBar(), 0);
+    QCOMPARE(tmpAlertSheetId, 3);
+    QCOMPARE(openSheet(*m_app)->numberOfButtons(), 2);
+    press(*m_app, 1);
+    QVERIFY(m_app->fullScreenTransition()->containsView(m_app->prefsView()));
+}
+
+void ApplicationTest::settingsDoneReturnsToTheList() {
+    press(*m_app, 2);
+    QVERIFY(m_app->fullScreenTransition()->containsView(m_app->prefsView()));
+    prefData.rotationMode = 3;
+    m_app->prefsViewDone(m_app->prefsView());
+    QCOMPARE(m_app->imageView()->orientation(), 3);
+    QVERIFY(!m_app->fullScreenTransition()->containsView(m_app->prefsView()));
+}
+
+void ApplicationTest::aPathTooLongForTheBuffersIsNotOffered() {
+    press(*m_app, 3);
+    std::strcpy(NowFilePath, "/var/mobile/Media/Comic/Alpha.zip");
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/" + QString(600, 'x'));
+    QVERIFY(!openSheet(*m_app));
+    QCOMPARE(QString(NowFilePath), kComics + "/Alpha.zip");
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), QString());
+    QVERIFY(!openSheet(*m_app));
+}
+
+QTEST_MAIN(ApplicationTest)
+#include "application_test.moc"
