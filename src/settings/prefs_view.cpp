@@ -1,6 +1,7 @@
 #include "prefs_view.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -108,6 +109,7 @@ void PrefsView::buildNumberRows(float width) {
         cell->hide();
         cell->setValue(QString::number(row.value));
         cell->setTitle(Localized(row.label));
+        cell->textField()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);  // on-screen keypads
         this->*row.cell = cell;
     }
 }
