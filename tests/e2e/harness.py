@@ -186,6 +186,10 @@ class Reader:
         env = dict(os.environ, DISPLAY=self.display)
         subprocess.run(["import", "-window", self.window, path], env=env, check=True)
 
+    def wait_until_screen(self, predicate, what):
+        """Waits until `predicate` holds for a screenshot."""
+        return wait_until(lambda: predicate(self.screenshot()), what=what)
+
     def wait_for_pixel(self, x, y, rgb, tolerance=40, what=None):
         return wait_until(lambda: close_to(self.screenshot().pixel(x, y), rgb, tolerance),
                           what=what or "pixel (%d, %d) to be %s" % (x, y, rgb))
