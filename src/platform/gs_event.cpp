@@ -8,7 +8,7 @@
 #include <algorithm>
 
 GSEventFeed::GSEventFeed(QWidget *widget, GSEventResponder *responder)
-    : QObject(widget), m_responder(responder) {
+    : QObject(widget), m_widget(widget), m_responder(responder) {
     widget->setAttribute(Qt::WA_AcceptTouchEvents);
     widget->installEventFilter(this);
 }
@@ -20,6 +20,10 @@ GSEvent GSEventFeed::oneFinger(CGPoint location) {
 GSEvent GSEventFeed::twoFingers(CGPoint center, float distance) {
     const float half = std::max(distance, 0.0f) / 2.0f;
     return GSEvent{center, true, {center.x - half, center.y}, {center.x + half, center.y}};
+}
+
+QPointF GSEventFeed::inWindow(QPointF local) const {
+    return m_widget->mapTo(m_widget->window(), local);
 }
 
 bool GSEventFeed::eventFilter(QObject *, QEvent *event) {
@@ -59,9 +63,9 @@ bool GSEventFeed::touchEvent(QTouchEvent *event) {
     std::sort(down.begin(), down.end(),
               [](const QEventPoint &a, const QEventPoint &b) { return a.id() < b.id(); });
     QPointF sum;
-    for (const QEventPoint &point : down) sum += point.scenePosition();
-    const CGPoint inner = fromQt(down.first().scenePosition());
-    const CGPoint outer = fromQt(down.last().scenePosition());
+    for (const QEventPoint &point : down) sum += inWindow(point.position());
+    const CGPoint inner = fromQt(inWindow(down.first().position()));
+    const CGPoint outer = fromQt(inWindow(down.last().position()));
     const int before = m_fingers;
     m_fingers = int(down.size());
     m_last = m_fingers == 1 ? oneFinger(inner)
@@ -82,7 +86,7 @@ GSEvent GSEventFeed::pinchAt(QPointF pointer) const {
 bool GSEventFeed::mouseEvent(QMouseEvent *event) {
     // A touchscreen's own fingers arrive as touch events; its mouse echo is dropped.
     if (event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen) return true;
-    const QPointF at = event->scenePosition();
+    const QPointF at = inWindow(event->position());
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -124,7 +128,7 @@ bool GSEventFeed::wheelEvent(QWheelEvent *event) {
     const int notches = m_wheelAngle / 120;
     if (notches == 0) return true;
     m_wheelAngle -= notches * 120;
-    const CGPoint center = fromQt(event->scenePosition());
+    const CGPoint center = fromQt(inWindow(event->position()));
     m_responder->mouseDown(twoFingers(center, kPinchSpread));
     const GSEvent spread = twoFingers(center, kPinchSpread + float(notches) * kWheelStep);
     m_responder->mouseDragged(spread);

@@ -69,7 +69,9 @@ private:
     bool touchEvent(QTouchEvent *event);
     bool wheelEvent(QWheelEvent *event);
     GSEvent pinchAt(QPointF pointer) const;
+    QPointF inWindow(QPointF local) const;
 
+    QWidget *m_widget;
     GSEventResponder *m_responder;
     Mouse m_mouse = Mouse::None;
     QPointF m_pinchCenter;

@@ -6,8 +6,10 @@
 #include "page_data.h"
 #include "page_decoder.h"
 #include "pref_data.h"
+#include "tilt_detector.h"
 #include "ui_hardware.h"
 #include "ui_transition_view.h"
+#include "viewing_state.h"
 
 uint8_t isDoing = 0;
 
@@ -181,4 +183,18 @@ void ImageView::setOrientation(int orient) {
     const bool firstOnScreen = _currentscroll == _scroller1;
     _scroller1->setOrientationAnimate(orient, firstOnScreen);
     _scroller2->setOrientationAnimate(orient, !firstOnScreen);
+}
+
+void ImageView::gravityGyGz(float gx, float, float) {
+    if (prefData.gravitySlide == 0 || IsViewingComic == 0) return;
+    switch (DetectTilt(gx)) {
+        case TiltTurn::Next:
+            scrollImageFileNext(nullptr, nullptr);
+            break;
+        case TiltTurn::Previous:
+            scrollImageFilePrev(nullptr, nullptr);
+            break;
+        case TiltTurn::None:
+            break;
+    }
 }

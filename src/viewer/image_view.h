@@ -59,6 +59,9 @@ public:
     void scrollImageFileEnd(ScrollImage *scroller, QObject *object) override;
     // Orientations 1 to 4 turn the pages; both scrollers are told of any code.
     void setOrientation(int orient);
+    // An accelerometer report, gravity along the device's axes: tilting turns pages while the
+    // setting is on and a book is shown.
+    void gravityGyGz(float gx, float gy, float gz);
 
     ScrollImage *scroller1() const { return _scroller1; }
     ScrollImage *scroller2() const { return _scroller2; }

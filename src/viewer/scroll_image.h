@@ -5,6 +5,7 @@
 // two-finger pinch, the corner squares and the edge swipes to the scroller's own dragging.
 
 #include "geometry.h"
+#include "ui_alert_sheet.h"
 #include "ui_image.h"
 #include "ui_scroller.h"
 
@@ -26,7 +27,7 @@ extern CGRect screct;
 // The lowest zoom a pinch reaches: the zoom of the page fitted last, by whichever scroller.
 extern float kMinScale;
 
-class ScrollImage : public UIScroller, public UIScrollerTapDelegate {
+class ScrollImage : public UIScroller, public UIScrollerTapDelegate, public UIAlertSheetDelegate {
     Q_OBJECT
 public:
     // Also sets `screct` from the screen's content rectangle, less the status bar while the
@@ -59,6 +60,8 @@ public:
     void mouseUp(const GSEvent &event) override;
     // Taps do nothing of their own: they act through the touch-up rules.
     void viewHandleTapWithCountEvent(UIScroller *view, int count, const GSEvent &event) override;
+    // Any button dismisses the sheet.
+    void alertSheetButtonClicked(UIAlertSheet *sheet, int button) override;
 
     const UIImage &image() const { return _currentimage; }
     signed char imageFlag() const { return _maeFlag; }

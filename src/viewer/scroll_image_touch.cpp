@@ -78,3 +78,7 @@ bool ScrollImage::sendAction(TouchAction action) {
 }
 
 void ScrollImage::viewHandleTapWithCountEvent(UIScroller *, int, const GSEvent &) {}
+
+void ScrollImage::alertSheetButtonClicked(UIAlertSheet *sheet, int) {
+    sheet->dismissAnimated(true);
+}

@@ -11,9 +11,11 @@
 #include "page_data.h"
 #include "page_images.h"
 #include "pref_data.h"
+#include "tilt_detector.h"
 #include "ui_hardware.h"
 #include "ui_image_view.h"
 #include "ui_transition_view.h"
+#include "viewing_state.h"
 #include "zip_builder.h"
 
 namespace {
@@ -61,6 +63,8 @@ private slots:
     void orientationReachesBothScrollers();
     void tapOnPageButtonTurnsPage();
     void homeCornerLeavesBook();
+    void tiltTurnsPage_data();
+    void tiltTurnsPage();
 
 private:
     void writeBook(const QList<Member> &members);
@@ -311,6 +315,33 @@ void ImageViewTest::homeCornerLeavesBook() {
     QTest::mouseClick(m_view->currentScroller(), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(m_delegate.ends, 1);
     QCOMPARE(m_view->currentPosition(), 0u);
+}
+
+void ImageViewTest::tiltTurnsPage_data() {
+    QTest::addColumn<int>("gravitySlide");
+    QTest::addColumn<int>("viewing");
+    QTest::addColumn<uint>("position");
+    QTest::newRow("on_while_reading_turns") << 1 << 1 << 1u;
+    QTest::newRow("setting_off") << 0 << 1 << 0u;
+    QTest::newRow("no_book_shown") << 1 << 0 << 0u;
+}
+
+void ImageViewTest::tiltTurnsPage() {
+    QFETCH(int, gravitySlide);
+    QFETCH(int, viewing);
+    QFETCH(uint, position);
+    openBook(kThreePages);
+    prefData.gravitySlide = uint8_t(gravitySlide);
+    IsViewingComic = viewing;
+    averagex = 0.0f;
+    cnt = 0;
+    flag1 = flag2 = 0;
+    // Held level through the warm-up, then tilted and held: the average catches up and the
+    // page turns once.
+    for (int i = 0; i < 20; ++i) m_view->gravityGyGz(0.0f, 0.0f, -1.0f);
+    for (int i = 0; i < 60; ++i) m_view->gravityGyGz(0.2f, 0.0f, -1.0f);
+    QCOMPARE(m_view->currentPosition(), position);
+    IsViewingComic = 0;
 }
 
 QTEST_MAIN(ImageViewTest)
