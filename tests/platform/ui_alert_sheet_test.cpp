@@ -187,6 +187,17 @@ private slots:
         QCOMPARE(m_recorder.buttons, QList<int>{1});
     }
 
+    void dimmingFollowsTheWindowsSize() {
+        m_sheet->dismiss();
+        m_sheet = new UIAlertSheet(CGRectMake(0, 120, 320, 340));
+        m_sheet->addButtonWithTitle("OK");
+        m_sheet->popupAlertAnimated(false, m_below);
+        m_window->resize(400, 600);
+        QTRY_COMPARE(m_sheet->parentWidget()->geometry(), QRect(0, 0, 400, 600));
+        QCOMPARE(m_sheet->frame(), CGRectMake(40, 130, 320, 340));
+        m_sheet->dismiss();
+    }
+
 private:
     void addThreeButtons() {
         for (const char *title : {"Start with saved position last", "Settings", "Cancel"}) {

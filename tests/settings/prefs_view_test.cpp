@@ -184,6 +184,23 @@ private slots:
         QCOMPARE(textAt(row)->value(), typed);  // the field keeps the text as typed
     }
 
+    void everyBarButtonButHelpIsDone_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("1 is help") << 1 << false;
+        QTest::newRow("0 is done") << 0 << true;
+        QTest::newRow("2 is done") << 2 << true;
+        QTest::newRow("-1 is done") << -1 << true;
+    }
+    void everyBarButtonButHelpIsDone() {
+        QFETCH(int, button);
+        QFETCH(bool, done);
+        m_view->navigationBarButtonClicked(m_bar, button);
+        QCOMPARE(m_recorder.done, done ? 1 : 0);
+        QCOMPARE(QFile::exists(prefPath()), done);
+        QCOMPARE(m_window->findChild<UIAlertSheet *>() != nullptr, !done);
+    }
+
     void segmentReachesRotationModeBeforeDone() {
         touch(segments(), segments()->segmentRect(3).center());
         QCOMPARE(prefData.rotationMode, 3);
