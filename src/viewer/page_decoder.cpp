@@ -44,13 +44,27 @@ QImage redrawn(QImage image, QSize size) {
     return image;
 }
 
+// The size a JPEG is decoded at before its redraw to `target`: the smallest of 1/2, 1/4 and 1/8
+// of `image` that still covers `target` (the DCT's fast reductions; other fractions are slower
+// than a full decode), or `image` itself. Other readers decode whole at any scaled size, so they
+// get no reduced size.
+QSize jpegDecodeSize(QSize image, QSize target) {
+    QSize size = image;
+    for (int divisor = 2; divisor <= 8; divisor *= 2) {
+        const QSize reduced(image.width() / divisor, image.height() / divisor);
+        if (reduced.width() < target.width() || reduced.height() < target.height()) break;
+        size = reduced;
+    }
+    return size;
+}
+
 struct DecodedPage {
     QImage image;      // null when the data is no image or declares too many pixels
     CGSize size;       // the image's own size, from its header when it declares one
     signed char flag;  // 1 when `image` is redrawn at a new size
 };
 
-// When a redraw follows, a JPEG reader decodes straight at the redraw size.
+// When a redraw follows, a JPEG is decoded at a reduced scale first.
 DecodedPage decodePage(QByteArray &data, int orient, bool fitScreen) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -62,9 +76,9 @@ DecodedPage decodePage(QByteArray &data, int orient, bool fitScreen) {
         if (tooManyPixels(declared)) return {};
         target = redrawSize(CGSizeMake(declared.width(), declared.height()), orient, fitScreen);
         if (tooManyPixels(target)) return {};
-        // Only JPEG gains: its DCT decodes straight at a reduced scale. Other readers decode
-        // whole and then scale, slower than the smooth scale below.
-        if (!target.isEmpty() && reader.format() == "jpeg") reader.setScaledSize(target);
+        if (!target.isEmpty() && reader.format() == "jpeg") {
+            reader.setScaledSize(jpegDecodeSize(declared, target));
+        }
     }
     QImage image = reader.read();
     if (image.isNull()) return {};

@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"limit_wide", "png", {3000, 2000}, 3, false, {1000, 666}, 1},
         SizeCase{"limit_just_above", "webp", {1391, 1000}, 1, false, {1000, 718}, 1},
         SizeCase{"limit_square_at_1390_kept", "jpeg", {1390, 1390}, 1, false, {1390, 1390}, 0},
-        SizeCase{"small_kept", "webp", {800, 1200}, 2, false, {800, 1200}, 0}),
+        SizeCase{"small_kept", "webp", {800, 1200}, 2, false, {800, 1200}, 0},
+        SizeCase{"fit_o1_odd_jpeg", "jpeg", {801, 1203}, 1, true, {320, 480}, 1},
+        SizeCase{"limit_odd_jpeg", "jpeg", {2001, 3001}, 1, false, {666, 1000}, 1},
+        SizeCase{"limit_jpeg_eighth", "jpeg", {8000, 3000}, 1, false, {1000, 375}, 1}),
     [](const testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
 
 TEST(DecodeStateTest, ToResizeFollowsTheSizeOfEachPage) {
