@@ -60,8 +60,6 @@ UITable::UITable(CGRect frame, QWidget *parent)
     m_indicator->setGeometry(rect());
 }
 
-UITable::~UITable() = default;
-
 void UITable::addTableColumn(std::unique_ptr<UITableColumn> column) {
     m_columns.push_back(std::move(column));
 }
@@ -69,7 +67,6 @@ void UITable::addTableColumn(std::unique_ptr<UITableColumn> column) {
 void UITable::setSeparatorStyle(int style) {
     m_separatorStyle = style;
     layoutCells();
-    update();
 }
 
 void UITable::reloadData() {
@@ -86,7 +83,6 @@ void UITable::reloadData() {
         m_rowTops.push_back(m_rowTops.back() + height);
     }
     moveTo(std::clamp(m_offset, 0.0f, maxOffset()));
-    update();
 }
 
 QRectF UITable::rectOfRow(int row) const {

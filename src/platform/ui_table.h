@@ -40,7 +40,6 @@ public:
     static constexpr float kDefaultRowHeight = 44.0f;
 
     explicit UITable(CGRect frame, QWidget *parent = nullptr);
-    ~UITable() override;
 
     void addTableColumn(std::unique_ptr<UITableColumn> column);
     void setDataSource(UITableDataSource *dataSource) { m_dataSource = dataSource; }
