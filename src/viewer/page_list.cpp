@@ -24,8 +24,8 @@ bool currentPage(unzFile zipfile, QByteArray &nameBuffer, BookPage &page) {
     if (info.uncompressed_size == 0) return false;
     if (unzGetFilePos(zipfile, &page.position) != UNZ_OK) return false;
     // Names end at their first zero byte, as the C string they are read into.
-    QByteArray name(nameBuffer.constData(), qsizetype(info.size_filename));
-    name.truncate(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
+    const QByteArray name(nameBuffer.constData(),
+                          qsizetype(qstrnlen(nameBuffer.constData(), uint(info.size_filename))));
     page.name = DecodeMemberName(name, (info.flag & kZipFlagUtf8Name) != 0);
     return true;
 }

@@ -78,6 +78,12 @@ TEST(PageListTest, LongNameIsReadWhole) {
               QStringList({"a.jpg", QString::fromLatin1(longName)}));
 }
 
+TEST(PageListTest, NameEndsAtItsFirstZeroByte) {
+    QByteArray archive = ZipBuilder().add("ab#cd.jpg", "x").bytes();
+    archive.replace("ab#cd", QByteArray("ab\0cd", 5));  // in the local and the central header
+    EXPECT_EQ(pageNames(archive), QStringList({"ab"}));
+}
+
 TEST(PageListTest, PositionsLeadBackToEachMember) {
     ZipBuilder builder;
     for (int i = 0; i < 50; ++i) builder.add(QByteArray::number(49 - i) + ".jpg", "x");
