@@ -103,5 +103,17 @@
         <source>Swipe page slide</source>
         <translation>スワイプでページ送り</translation>
     </message>
+    <message>
+        <source>ON</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>The help text could not be read.</source>
+        <translation>ヘルプを読み込めませんでした。</translation>
+    </message>
 </context>
 </TS>
