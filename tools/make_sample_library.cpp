@@ -50,6 +50,7 @@ bool writeFormats(const Library &library) {
 // Member names in CP932 (with characters only its Windows form has) and in flagged UTF-8.
 bool writeJapaneseNames(const Library &library) {
     const QByteArray chapter = "\x91\xE6\x31\x98\x62/";  // 第1話/
+    // ページ01.jpg, 02～03.jpg (0x8160, a wave dash in strict JIS), ①②.png (NEC specials).
     ZipBuilder cp932;
     cp932.addFolder(chapter)
         .add(chapter + "\x83\x79\x81\x5B\x83\x57\x30\x31.jpg",
