@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kDragThreshold = 6.0f;        // points a finger moves before the list scrolls
 constexpr int kFrameMs = 16;                  // one glide frame
-constexpr float kDecelerationPerMs = 0.997f;  // the glide speed's factor per millisecond
+constexpr float kDecelerationPerMs = 0.998f;  // the glide speed's factor per millisecond
 constexpr float kMinGlideSpeed = 0.02f;       // points per millisecond below which a glide ends
 constexpr float kSpringPerFrame = 0.8f;       // what remains of an overshoot after one frame
 constexpr qint64 kRestBeforeReleaseMs = 100;  // a finger resting this long releases without glide
