@@ -60,8 +60,8 @@ void BM_PlainFilesystemWalk(benchmark::State &state) {
     for (auto _ : state) {
         files = 0;
         namespace fs = std::filesystem;
-        for (const auto &entry :
-             fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink)) {
+        for (const auto &entry : fs::recursive_directory_iterator(
+                 root, fs::directory_options::follow_directory_symlink)) {
             if (!entry.is_directory()) ++files;
         }
         benchmark::DoNotOptimize(files);
