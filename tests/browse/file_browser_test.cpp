@@ -2,6 +2,7 @@
 // path reported for a touched row, and each row's title, icon and reading state.
 #include "file_browser.h"
 
+#include <QFile>
 #include <QTest>
 
 #include "bundle.h"
@@ -239,6 +240,37 @@ private slots:
         QCOMPARE(folder->iconImageView()->frame(), CGRectMake(-10, 0, 32, 32));
         QVERIFY(!book->showDisclosure());
         QCOMPARE(book->iconImageView()->frame(), CGRectMake(-10, 0, 12, 12));
+    }
+
+    void rowKinds_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("folder") << "folder" << true;
+        QTest::newRow("link to a folder") << "link to folder" << true;
+        QTest::newRow("file") << "file" << false;
+        QTest::newRow("link to a file") << "link to file" << false;
+        QTest::newRow("dangling link") << "dangling link" << false;
+    }
+    // Links are followed: a link to a folder is a folder row; anything else is a book row.
+    void rowKinds() {
+        QFETCH(QString, kind);
+        QFETCH(bool, folder);
+        ComicsFolder comics;
+        comics.add("Target/");
+        comics.add("Target.zip");
+        if (kind == "folder") comics.add("Entry/");
+        if (kind == "file") comics.add("Entry");
+        const QString link = comics.hostPath("Entry");
+        if (kind == "link to folder") QVERIFY(QFile::link(comics.hostPath("Target"), link));
+        if (kind == "link to file") QVERIFY(QFile::link(comics.hostPath("Target.zip"), link));
+        if (kind == "dangling link") QVERIFY(QFile::link(comics.hostPath("Gone"), link));
+        auto browser = makeBrowser(kApplicationExtensions, ComicPath(""));
+        const int row = rowNamed(browser.get(), "Entry");
+        QVERIFY(row >= 0);
+        std::unique_ptr<UIImageAndTextTableCell> cell(cellOf(browser.get(), row));
+        QCOMPARE(cell->showDisclosure(), folder);
+        QCOMPARE(cell->iconImageView()->frame().size.width, folder ? 32.0f : 12.0f);
+        QCOMPARE(cell->image().imageRef(), icon(folder ? "folder" : "bookss"));
     }
 
     void folderNamedWithAPeriod() {

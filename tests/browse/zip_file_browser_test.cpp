@@ -64,6 +64,10 @@ private slots:
             << QStringList{"01.jpg", "01.jpg"};
         QTest::newRow("Shift JIS name") << QList<QByteArray>{"\x93\xfa\x96\x7b/01.jpg"}
                                         << QStringList{"日本/01.jpg"} << QStringList{"01.jpg"};
+        QTest::newRow("name longer than 512 bytes")
+            << QList<QByteArray>{"d/" + QByteArray(600, 'x') + ".jpg"}
+            << QStringList{"d/" + QString(600, 'x') + ".jpg"}
+            << QStringList{QString(600, 'x') + ".jpg"};
         QTest::newRow("no members") << QList<QByteArray>{} << QStringList{} << QStringList{};
     }
     void rows() {
