@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host_paths.h"
 #include "little_endian.h"
 #include "page_data.h"
 #include "state_file.h"
@@ -16,11 +15,6 @@ namespace {
 constexpr int kEntrySize = 8;
 // The longest tail that fits the path buffer after its first 22 bytes, with the NUL.
 constexpr int32_t kMaxTailLength = kBookPathSize - kStoredPathOffset - 1;
-
-FILE *openPageFile(const char *mode) {
-    const QByteArray path = HostPathBytes(QString::fromUtf8(kPageFile));
-    return path.isEmpty() ? nullptr : std::fopen(path.constData(), mode);
-}
 
 // A tail too long for the path buffer gives no last book; its bytes are passed over so the
 // entries behind them are still read.
@@ -49,7 +43,7 @@ void LoadPage() {
     PagesCnt = 0;
     std::memset(pageData, 0, sizeof pageData);
     std::memset(tmpFile, 0, sizeof tmpFile);
-    if (FILE *file = openPageFile("rb")) {
+    if (FILE *file = OpenStateFileForReading(kPageFile)) {
         uint8_t length[4] = {};
         std::fread(length, 1, sizeof length, file);
         readTail(file, GetInt32LE(length));

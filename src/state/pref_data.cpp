@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host_paths.h"
 #include "little_endian.h"
 #include "state_file.h"
 
@@ -68,8 +67,7 @@ PrefData PrefDataFromBytes(const uint8_t (&bytes)[kPrefDataSize]) {
 }
 
 void LoadPref() {
-    const QByteArray path = HostPathBytes(QString::fromUtf8(kPrefFile));
-    FILE *file = path.isEmpty() ? nullptr : std::fopen(path.constData(), "rb");
+    FILE *file = OpenStateFileForReading(kPrefFile);
     if (!file) {
         prefData = PrefData{};
         InitPrefs();

@@ -31,6 +31,17 @@ mode_t newFileMode() {
 
 }  // namespace
 
+FILE *OpenStateFileForReading(const char *path) {
+    const QByteArray host = HostPathBytes(QString::fromUtf8(path));
+    if (host.isEmpty()) return nullptr;
+    const int fd = ::open(host.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    FILE *file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) ::close(fd);
+    return file;
+}
+
 void EnsureStateDirectory() {
     NSFileManager *manager = NSFileManager::defaultManager();
     const QString directory = QString::fromUtf8(kStateDirectory);

@@ -4,11 +4,16 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // The settings directory, with its trailing "/", and its two files.
 inline constexpr char kStateDirectory[] = "/private/var/mobile/Library/Folivo/";
 inline constexpr char kPrefFile[] = "/private/var/mobile/Library/Folivo/Pref.dat";
 inline constexpr char kPageFile[] = "/private/var/mobile/Library/Folivo/Page.dat";
+
+// Opens the state file at logical path `path` for binary reading; null when it is missing or is
+// not a plain file (reading a pipe put in its place would wait for ever).
+FILE *OpenStateFileForReading(const char *path);
 
 // Creates the settings directory unless it exists; its parent is expected to exist.
 void EnsureStateDirectory();

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <cstring>
 #include <functional>
@@ -94,6 +96,14 @@ TEST_F(PageFile, SavingReplacesTheOldFileWhole) {
     writeStateFile("Page.dat", QByteArray(5000, '\x7f'));
     SavePage();
     EXPECT_EQ(readStateFile("Page.dat"), LittleEndian(0));
+}
+
+TEST_F(PageFile, PipeInPlaceOfTheFileIsNotWaitedFor) {
+    writeComicsFile("A.zip");
+    ASSERT_EQ(::mkfifo(state.filePath("Page.dat").toUtf8().constData(), 0600), 0);
+    LoadPage();
+    ASSERT_EQ(PagesCnt, 1);
+    EXPECT_EQ(pageData[0].page, kPageUnread);
 }
 
 TEST(PageFileMissingDirectory, SaveCreatesTheDirectoryAndLoadCopesWithout) {

@@ -1,5 +1,7 @@
 #include "pref_data.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 
 #include "host_paths.h"
@@ -91,6 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"LongerFileReadsFirst32", CountingImage(40), CountingImage(32)},
                     LoadCase{"ExactDefaults", kDefaultImage, kDefaultImage}),
     [](const testing::TestParamInfo<LoadCase> &info) { return std::string(info.param.name); });
+
+TEST_F(PrefFile, SomethingOtherThanAFileGivesTheDefaults) {
+    ASSERT_EQ(::mkfifo(state.filePath("Pref.dat").toUtf8().constData(), 0600), 0);
+    LoadPref();
+    EXPECT_EQ(RecordImage(), kDefaultImage);
+    ResetStoredState();
+    ASSERT_TRUE(QFile::remove(state.filePath("Pref.dat")));
+    ASSERT_TRUE(QDir(state.path()).mkdir("Pref.dat"));
+    LoadPref();
+    EXPECT_EQ(RecordImage(), kDefaultImage);
+}
 
 TEST(PrefFileMissingDirectory, FirstSaveCreatesTheDirectory) {
     QTemporaryDir parent;
