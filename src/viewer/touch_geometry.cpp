@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "fit_geometry.h"
+
 namespace {
 
 enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
@@ -65,7 +67,7 @@ float ZoomStep(float percent, float delta) {
 
 TouchAction ChooseTouchAction(int orient, CGPoint down, CGPoint up, CGSize area,
                               const TouchSettings &settings) {
-    if (orient < 1 || orient > 4) return TouchAction::None;
+    if (!IsValidOrientation(orient)) return TouchAction::None;
     const Roles &roles = kRoles[orient - 1];
     const float b = settings.buttonSize;
     if (InCorner(roles.home, up, area, b)) return TouchAction::Home;
