@@ -4,6 +4,7 @@
 
 #include "image_view.h"
 
+#include <QPointingDevice>
 #include <QtTest>
 #include <cstring>
 
@@ -63,6 +64,7 @@ private slots:
     void orientationReachesBothScrollers();
     void tapOnPageButtonTurnsPage();
     void homeCornerLeavesBook();
+    void fingerSwipeTurnsPage();
     void tiltTurnsPage_data();
     void tiltTurnsPage();
 
@@ -315,6 +317,19 @@ void ImageViewTest::homeCornerLeavesBook() {
     QTest::mouseClick(m_view->currentScroller(), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(m_delegate.ends, 1);
     QCOMPARE(m_view->currentPosition(), 0u);
+}
+
+void ImageViewTest::fingerSwipeTurnsPage() {
+    openBook(kThreePages);
+    QPointingDevice *screen = QTest::createTouchDevice();
+    QWidget *shown = m_view->currentScroller();
+    QTest::touchEvent(shown, screen).press(0, QPoint(20, 200));
+    QTest::touchEvent(shown, screen).move(0, QPoint(120, 210));
+    QTest::touchEvent(shown, screen).move(0, QPoint(200, 220));
+    QTest::touchEvent(shown, screen).release(0, QPoint(200, 220));
+    QCOMPARE(m_view->currentPosition(), 1u);
+    QCOMPARE(m_view->currentScroller(), m_view->scroller2());
+    QCOMPARE(m_view->scroller2()->image().size().width, 110.0f);
 }
 
 void ImageViewTest::tiltTurnsPage_data() {
