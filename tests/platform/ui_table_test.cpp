@@ -2,8 +2,8 @@
 // does not scroll, scrolling by drag with a glide and a spring back at the ends.
 #include "ui_table.h"
 
-#include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "ui_table_cell.h"
 #include "ui_window.h"
