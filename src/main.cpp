@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "desktop_keys.h"
+#include "device_sources.h"
 #include "host_paths.h"
 #include "launch_options.h"
 #include "localization.h"
@@ -26,7 +27,7 @@ int main(int argc, char **argv) {
     InstallTranslations();
 
     Application application;
-    // ACCEL: ConfigureDeviceSources(*options);
+    ConfigureDeviceSources(*options);
     application.applicationDidFinishLaunching();
     SuspensionWatcher suspension(application.window(), [&] { application.applicationWillSuspend(); });
     DesktopKeys keys(application.imageView());

@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "accelerometer.h"
+
 #include "localization.h"
 #include "navigation_globals.h"
 #include "page_data.h"
@@ -54,7 +56,10 @@ void Application::applicationDidFinishLaunching() {
     _prefsview->setDelegate(this);
     _prefsview->hide();
 
-    // ACCEL: initialize(30);
+    SetGravityReceiver([this](float gx, float gy, float gz) { gravityGyGz(gx, gy, gz); });
+    initialize(30);
+    connect(UIHardware::instance(), &UIHardware::orientationChanged, this,
+            [this] { deviceOrientationChanged(); });
     m_window->show();
     deviceOrientationChanged();
     showStartupSheet();

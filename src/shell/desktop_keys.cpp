@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "image_view.h"
+#include "keyboard_tilt.h"
 #include "ui_hardware.h"
 #include "viewing_state.h"
 
@@ -27,6 +28,8 @@ bool DesktopKeys::eventFilter(QObject *watched, QEvent *event) {
     const bool press = event->type() == QEvent::KeyPress;
     if (!press && event->type() != QEvent::KeyRelease) return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    // A held key repeats as release and press pairs; a held tilt is one press and one release.
+    if (key->isAutoRepeat() && (key->modifiers() & Qt::ControlModifier)) return true;
     if (key->modifiers() & Qt::ControlModifier) {
         if (deviceKey(key->key(), press)) return true;
     } else if (press && IsViewingComic && pageKey(key->key())) {
@@ -69,7 +72,7 @@ bool DesktopKeys::deviceKey(int key, bool pressed) {
         case Qt::Key_Right:
         case Qt::Key_Up:
         case Qt::Key_Down:
-            // ACCEL: KeyboardTilt(key, pressed);
+            KeyboardTilt(key, pressed);
             return true;
         default:
             return false;

@@ -16,6 +16,7 @@ import zlib
 
 BINARY = os.environ.get("ZIZARIR_BINARY", "")
 TIMEOUT = 20.0
+DOUBLE_CLICK_INTERVAL = 0.45
 
 
 def wait_until(predicate, timeout=TIMEOUT, what="condition"):
@@ -86,6 +87,7 @@ class Reader:
         self.process = None
         self.window = None
         self.display = None
+        self._last_press = 0.0
 
     # -- lifecycle ------------------------------------------------------------------------------
     def start_display(self):
@@ -157,9 +159,19 @@ class Reader:
         return result.stdout
 
     def click(self, x, y):
+        self._pace()
         self.xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
 
+    def _pace(self):
+        """Keeps presses further apart than the double-click interval, as a person's separate
+        clicks are: two quick presses would be one double click to the toolkit."""
+        wait = self._last_press + DOUBLE_CLICK_INTERVAL - time.monotonic()
+        if wait > 0:
+            time.sleep(wait)
+        self._last_press = time.monotonic()
+
     def drag(self, start, end, steps=8):
+        self._pace()
         self.xdotool("mousemove", "--window", self.window, str(start[0]), str(start[1]),
                      "mousedown", "1")
         for i in range(1, steps + 1):
@@ -187,12 +199,20 @@ class Reader:
         subprocess.run(["import", "-window", self.window, path], env=env, check=True)
 
     def wait_until_screen(self, predicate, what):
-        """Waits until `predicate` holds for a screenshot."""
-        return wait_until(lambda: predicate(self.screenshot()), what=what)
+        """Waits until `predicate` holds for a screenshot; on a time-out keeps the last screen
+        in the folder named by $ZIZARIR_E2E_ARTIFACTS, if set, for the failure's reader."""
+        try:
+            return wait_until(lambda: predicate(self.screenshot()), what=what)
+        except AssertionError:
+            folder = os.environ.get("ZIZARIR_E2E_ARTIFACTS")
+            if folder:
+                os.makedirs(folder, exist_ok=True)
+                self.save_screenshot(os.path.join(folder, "timeout-%d.png" % time.time_ns()))
+            raise
 
     def wait_for_pixel(self, x, y, rgb, tolerance=40, what=None):
-        return wait_until(lambda: close_to(self.screenshot().pixel(x, y), rgb, tolerance),
-                          what=what or "pixel (%d, %d) to be %s" % (x, y, rgb))
+        return self.wait_until_screen(lambda shot: close_to(shot.pixel(x, y), rgb, tolerance),
+                                      what or "pixel (%d, %d) to be %s" % (x, y, rgb))
 
     def state_file(self, name):
         path = os.path.join(self.state, name)

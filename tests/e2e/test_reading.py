@@ -2,7 +2,6 @@
 and by the state files the program leaves."""
 
 import os
-import struct
 import unittest
 
 from harness import Reader, close_to, sheet_button
