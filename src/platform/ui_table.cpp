@@ -120,6 +120,16 @@ void UITable::moveTo(float offset) {
 }
 
 // Keeps cells for the rows on screen and one screen either side; rows further away lose theirs.
+void UITable::showEvent(QShowEvent *event) {
+    UIView::showEvent(event);
+    // Queued, so that what the screen being left does as it goes is seen too.
+    QMetaObject::invokeMethod(this, [this] {
+        for (auto &[row, cell] : m_cells) delete cell;
+        m_cells.clear();
+        layoutCells();
+    }, Qt::QueuedConnection);
+}
+
 void UITable::layoutCells() {
     const float top = m_offset;
     const float bottom = m_offset + float(height());

@@ -64,6 +64,9 @@ public:
     bool isGliding() const { return m_glide.isActive(); }
 
 protected:
+    // Rows are drawn anew each time the table comes back on screen, so what they show follows
+    // whatever changed while it was away; the rows themselves and the position stay.
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

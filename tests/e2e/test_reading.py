@@ -23,6 +23,23 @@ def row(index):
     return 160, 48 + 44 * index + 22
 
 
+def icon_state(shot, index):
+    """The reading state a book row's 12-point icon shows: its dominant strong colour."""
+    top = 48 + 44 * index + 16
+    counts = {"unread": 0, "in progress": 0, "finished": 0}
+    for y in range(top, top + 12):
+        for x in range(10, 22):
+            r, g, b = shot.pixel(x, y)
+            if b > 150 and b > r + 60:
+                counts["unread"] += 1
+            elif r > 180 and 60 < g < 190 and b < 90:
+                counts["in progress"] += 1
+            elif g > 120 and g > r + 40 and g > b + 40:
+                counts["finished"] += 1
+    state, count = max(counts.items(), key=lambda item: item[1])
+    return state if count >= 6 else None
+
+
 class ReadingTest(unittest.TestCase):
     def setUp(self):
         self.reader = Reader()
@@ -64,6 +81,10 @@ class ReadingTest(unittest.TestCase):
         self.wait_for_sheet(count)
         self.reader.click(*sheet_button(count, number))
 
+    def wait_for_icon(self, index, state):
+        self.reader.wait_until_screen(lambda shot: icon_state(shot, index) == state,
+                                      "row %d to show %s" % (index, state))
+
     def positions(self):
         return read_page_dat(self.reader.state_file("Page.dat"))
 
@@ -79,6 +100,7 @@ class ReadingTest(unittest.TestCase):
         reader.click(*BACK_BUTTON)
         self.wait_for_folder_icon(0)
 
+        self.wait_for_icon(1, "unread")
         self.open_sheet_button(1, 4, 2)  # Story.zip: "Start new book"
         self.wait_for_page(0)  # its first member is text: the first image is shown
         reader.click(*NEXT_BUTTON)
@@ -91,6 +113,7 @@ class ReadingTest(unittest.TestCase):
         self.wait_for_page(2)
         reader.click(*HOME_CORNER)
         self.wait_for_list()
+        self.wait_for_icon(1, "in progress")
 
         self.open_sheet_button(1, 4, 3)  # "Page List": 00-notes.txt, 01.png, 02.png, 03.png
         self.wait_for_list()
@@ -119,6 +142,7 @@ class ReadingTest(unittest.TestCase):
         self.wait_for_page(1)
         reader.key("Right")  # past the last page
         self.wait_for_list()
+        self.wait_for_icon(0, "finished")
         self.assertEqual(reader.terminate(), 0)
         last, entries = self.positions()
         self.assertEqual(last, logical("Alpha.zip"))
