@@ -59,6 +59,10 @@ class Screenshot:
         return tuple(self.pixels[i:i + 3])
 
 
+SHEET_BUTTON_LIGHT = (234, 235, 238)
+SHEET_CANCEL_DARK = (63, 67, 74)
+
+
 def sheet_button(count, number, top=240, height=240):
     """The centre, in window points, of button `number` (from 1) of a sheet with `count`
     buttons: they are stacked at the sheet's bottom, 42 points high (less when four need the
@@ -213,6 +217,14 @@ class Reader:
     def wait_for_pixel(self, x, y, rgb, tolerance=40, what=None):
         return self.wait_until_screen(lambda shot: close_to(shot.pixel(x, y), rgb, tolerance),
                                       what or "pixel (%d, %d) to be %s" % (x, y, rgb))
+
+    def wait_for_sheet(self, buttons):
+        """Waits for a sheet of `buttons` buttons to rest in its place: its first button light,
+        its last ("Cancel") dark, where they are once it has risen."""
+        first, last = sheet_button(buttons, 1)[1], sheet_button(buttons, buttons)[1]
+        self.wait_until_screen(
+            lambda shot: close_to(shot.pixel(14, first), SHEET_BUTTON_LIGHT, 20) and
+            close_to(shot.pixel(14, last), SHEET_CANCEL_DARK, 20), "a sheet")
 
     def state_file(self, name):
         path = os.path.join(self.state, name)

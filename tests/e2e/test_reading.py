@@ -8,7 +8,6 @@ from harness import Reader, close_to, sheet_button
 from library import PAGE_COLOURS, crc_code, logical, make_book, read_page_dat
 
 WHITE = (255, 255, 255)
-CANCEL_GREY = (63, 67, 74)
 CENTRE = (160, 240)
 HOME_CORNER = (20, 20)
 NEXT_BUTTON = (300, 470)
@@ -55,9 +54,7 @@ class ReadingTest(unittest.TestCase):
         self.wait_for_sheet(3)
 
     def wait_for_sheet(self, buttons):
-        """Waits for the dark "Cancel" button at the bottom of a sheet of `buttons` buttons."""
-        self.reader.wait_for_pixel(30, sheet_button(buttons, buttons)[1], CANCEL_GREY,
-                                   tolerance=30, what="a sheet")
+        self.reader.wait_for_sheet(buttons)
 
     def cancel_startup_sheet(self):
         self.reader.click(*sheet_button(3, 3))

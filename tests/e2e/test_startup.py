@@ -22,6 +22,7 @@ class StartupTest(unittest.TestCase):
 
     def test_first_launch_shows_the_sheet_and_cancel_removes_it(self):
         reader = self.reader.launch()
+        reader.wait_for_sheet(3)
         shot = reader.screenshot()
         self.assertEqual((shot.width, shot.height), (320, 480))
         covered = shot.pixel(160, 470)
