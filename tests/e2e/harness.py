@@ -122,7 +122,7 @@ class Reader:
         self.stdout = open(self.stdout_path, "ab")
         self.process = subprocess.Popen(
             [BINARY, "--comics", self.comics, "--state", self.state, "--scale", "1"] + self.args,
-            env=env, stdout=self.stdout, stderr=subprocess.STDOUT)
+            env=env, stdout=self.stdout, stderr=subprocess.DEVNULL)
         self.window = wait_until(self._find_window, what="the reader's window")
         return self
 
@@ -151,6 +151,7 @@ class Reader:
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def output(self):
+        """What the reader printed on its standard output."""
         with open(self.stdout_path, "rb") as f:
             return f.read().decode("utf-8", "replace")
 
@@ -202,11 +203,11 @@ class Reader:
         env = dict(os.environ, DISPLAY=self.display)
         subprocess.run(["import", "-window", self.window, path], env=env, check=True)
 
-    def wait_until_screen(self, predicate, what):
+    def wait_until_screen(self, predicate, what, timeout=TIMEOUT):
         """Waits until `predicate` holds for a screenshot; on a time-out keeps the last screen
         in the folder named by $ZIZARIR_E2E_ARTIFACTS, if set, for the failure's reader."""
         try:
-            return wait_until(lambda: predicate(self.screenshot()), what=what)
+            return wait_until(lambda: predicate(self.screenshot()), timeout, what)
         except AssertionError:
             folder = os.environ.get("ZIZARIR_E2E_ARTIFACTS")
             if folder:
@@ -214,9 +215,9 @@ class Reader:
                 self.save_screenshot(os.path.join(folder, "timeout-%d.png" % time.time_ns()))
             raise
 
-    def wait_for_pixel(self, x, y, rgb, tolerance=40, what=None):
+    def wait_for_pixel(self, x, y, rgb, tolerance=40, what=None, timeout=TIMEOUT):
         return self.wait_until_screen(lambda shot: close_to(shot.pixel(x, y), rgb, tolerance),
-                                      what or "pixel (%d, %d) to be %s" % (x, y, rgb))
+                                      what or "pixel (%d, %d) to be %s" % (x, y, rgb), timeout)
 
     def wait_for_sheet(self, buttons):
         """Waits for a sheet of `buttons` buttons to rest in its place: its first button light,
