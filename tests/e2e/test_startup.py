@@ -34,6 +34,8 @@ class StartupTest(unittest.TestCase):
     def test_positions_are_saved_in_walk_order_and_kept(self):
         reader = self.reader.launch()
         self.assertEqual(reader.terminate(), 0)
+        # No accelerometer here: the set-up says so in its one line, and the reader goes on.
+        self.assertEqual(reader.output(), "failed: CFArrayGetCount(srvs)==1\n")
         expected = [(crc_code(logical(p).encode()), -2)
                     for p in ("Alpha.zip", "notes.txt", "Sub/Vol 2.zip", "Sub/Vol 10.zip")]
         last, entries = read_page_dat(reader.state_file("Page.dat"))
