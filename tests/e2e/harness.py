@@ -219,6 +219,17 @@ class Reader:
         return self.wait_until_screen(lambda shot: close_to(shot.pixel(x, y), rgb, tolerance),
                                       what or "pixel (%d, %d) to be %s" % (x, y, rgb), timeout)
 
+    def wait_for_rest(self):
+        """Waits until two screenshots in a row are the same: nothing is moving."""
+        last = [None]
+
+        def still(shot):
+            same = shot.pixels == last[0]
+            last[0] = shot.pixels
+            return same
+
+        self.wait_until_screen(still, "the screen to rest")
+
     def wait_for_sheet(self, buttons):
         """Waits for a sheet of `buttons` buttons to rest in its place: its first button light,
         its last ("Cancel") dark, where they are once it has risen."""
