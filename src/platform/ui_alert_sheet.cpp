@@ -62,8 +62,15 @@ protected:
         painter.setPen(QPen(QColor(0x20, 0x22, 0x28), 1.0));
         painter.drawPath(path);
         painter.setPen(dark || isDown() ? Qt::white : QColor(0x1c, 0x1e, 0x22));
+        // A long title takes a smaller type before it loses its end.
+        const int room = width() - 2 * kPadding;
+        QFont font = painter.font();
+        for (int size = 17; size > 13 && QFontMetrics(font).horizontalAdvance(text()) > room;) {
+            font.setPixelSize(--size);
+        }
+        painter.setFont(font);
         painter.drawText(face, Qt::AlignCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2 * kPadding));
+                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, room));
     }
 };
 
