@@ -1,5 +1,7 @@
 #include "ui_alert_sheet.h"
 
+#include "ui_font.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,12 +24,6 @@ constexpr int kMinBodyHeight = 20;
 constexpr int kPopupInset = 8;
 constexpr int kShadeAlpha = 110;
 
-QFont pixelFont(int pixelSize, bool bold) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 }  // namespace
 
@@ -37,7 +33,7 @@ public:
     Button(QWidget *parent, const QString &title, int number) : QAbstractButton(parent) {
         setText(title);
         setObjectName(QString("button%1").arg(number));
-        setFont(pixelFont(17, true));
+        setFont(UIFont(17, true));
         setFocusPolicy(Qt::NoFocus);
     }
     bool dark = false;
@@ -124,10 +120,10 @@ UIAlertSheet::UIAlertSheet(CGRect frame)
       m_bodyArea(new QScrollArea(this)),
       m_body(new QLabel) {
     setFocusPolicy(Qt::StrongFocus);
-    m_titleLabel->setFont(pixelFont(17, true));
+    m_titleLabel->setFont(UIFont(17, true));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setStyleSheet("color: white; background: transparent;");
-    m_body->setFont(pixelFont(15, false));
+    m_body->setFont(UIFont(15, false));
     m_body->setWordWrap(true);
     m_body->setStyleSheet("color: white; background: transparent;");
     m_bodyArea->setObjectName("alertSheetBody");

@@ -1,5 +1,7 @@
 #include "ui_navigation_bar.h"
 
+#include "ui_font.h"
+
 #include <QAbstractButton>
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,12 +18,6 @@ constexpr int kMaxButtonWidth = 110;
 constexpr int kTitlePixelSize = 19;
 constexpr int kButtonPixelSize = 13;
 
-QFont pixelFont(int pixelSize) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
 
 // Top and bottom colours of a bar or a button face.
 struct Tint {
@@ -68,7 +64,7 @@ public:
     Button(QWidget *parent, const char *name, bool isBack)
         : QAbstractButton(parent), m_isBack(isBack) {
         setObjectName(name);
-        setFont(pixelFont(kButtonPixelSize));
+        setFont(UIFont(kButtonPixelSize, true));
         setFocusPolicy(Qt::NoFocus);
         hide();
     }
@@ -134,7 +130,7 @@ UINavigationBar::UINavigationBar(CGRect frame, QWidget *parent)
       m_left(new Button(this, "leftButton", false)),
       m_right(new Button(this, "rightButton", false)),
       m_back(new Button(this, "backButton", true)) {
-    setFont(pixelFont(kTitlePixelSize));
+    setFont(UIFont(kTitlePixelSize, true));
     connect(m_left, &QAbstractButton::clicked, this, [this] {
         if (m_delegate) m_delegate->navigationBarButtonClicked(this, kLeftButton);
     });
