@@ -27,7 +27,7 @@ void Application::switchFolderList() {
 
 void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
     // A report without a path, or one too long for the path buffers, offers nothing.
-    if (path.isNull() || path.toUtf8().size() >= kPathBufferSize) return;
+    if (path.isNull() || !FitsBookPath(path)) return;
     bool isDirectory = false;
     const bool exists = NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(path, &isDirectory);
     CopyPathToBuffer(path, NowFilePath);

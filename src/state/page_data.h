@@ -2,6 +2,7 @@
 // Reading positions: a fixed table of {key, page} where the key is a 16-bit check value of a
 // book's path, the last book opened (`tmpFile`), and their file Page.dat.
 
+#include "book_path.h"
 #include <QString>
 #include <cstdint>
 
@@ -13,7 +14,6 @@ struct PageEntry {
 inline constexpr int32_t kPageFinished = -1;
 inline constexpr int32_t kPageUnread = -2;
 inline constexpr int kPageDataCapacity = 1000;
-inline constexpr int kBookPathSize = 512;
 // Page.dat keeps the last book's path from this byte on; the reader puts back the first bytes of
 // the comics folder path in their place.
 inline constexpr int kStoredPathOffset = 22;

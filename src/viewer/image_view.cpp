@@ -73,10 +73,8 @@ void ImageView::setFile(const QString &path) {
     closeArchive();
     // A path that does not fit the buffer with its terminating zero opens no book, and stores
     // its reading position under no name.
-    const QByteArray utf8 = path.toUtf8();
-    const bool fits = utf8.size() < kPathBufferSize;
     std::memset(_filenamebuf, 0, sizeof _filenamebuf);
-    if (fits) std::memcpy(_filenamebuf, utf8.constData(), size_t(utf8.size()));
+    const bool fits = CopyPathToBuffer(path, _filenamebuf);
     zipfile = fits ? OpenBookArchive(path) : nullptr;
     filenamelist = zipfile ? ReadPageList(zipfile) : std::vector<BookPage>();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "book_path.h"
 #include "page_list.h"
 #include "scroll_image.h"
 #include "ui_view.h"
@@ -29,8 +30,6 @@ extern uint8_t isDoing;
 class ImageView : public UIView, public ScrollImageDelegate {
     Q_OBJECT
 public:
-    static constexpr int kPathBufferSize = 512;
-
     explicit ImageView(CGRect frame, QWidget *parent = nullptr);
     ~ImageView() override;
 
@@ -86,7 +85,7 @@ private:
     float _currentsize = 0.0f;
     CGSize _imagesize;
     UITransitionView *_transition;
-    char _filenamebuf[kPathBufferSize] = {};
+    char _filenamebuf[kBookPathSize] = {};
     ImageViewDelegate *_fileDelegate = nullptr;
     int32_t _orient = 1;
     bool toResize = false;
