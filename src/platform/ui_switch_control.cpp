@@ -1,5 +1,7 @@
 #include "ui_switch_control.h"
 
+#include "ui_font.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,35 +26,37 @@ QRect UISwitchControl::trackRect() const {
     return QRect(0, 0, std::min(width(), kTrackWidth), std::min(height(), kTrackHeight));
 }
 
+namespace {
+
+// A rounded face filled with a vertical gradient and outlined.
+void drawFace(QPainter &painter, const QRectF &face, const QColor &top, const QColor &bottom) {
+    constexpr qreal kRadius = 5;
+    QPainterPath path;
+    path.addRoundedRect(face, kRadius, kRadius);
+    QLinearGradient fill(face.topLeft(), face.bottomLeft());
+    fill.setColorAt(0.0, top);
+    fill.setColorAt(1.0, bottom);
+    painter.fillPath(path, fill);
+    painter.drawPath(path);
+}
+
+}  // namespace
+
 void UISwitchControl::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(trackRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = 5;
-    QPainterPath path;
-    path.addRoundedRect(track, radius, radius);
-    QLinearGradient fill(track.topLeft(), track.bottomLeft());
-    fill.setColorAt(0.0, m_on ? QColor(0x1d, 0x5d, 0xd8) : QColor(0xe4, 0xe4, 0xe4));
-    fill.setColorAt(1.0, m_on ? QColor(0x5c, 0x94, 0xf4) : QColor(0xfb, 0xfb, 0xfb));
-    painter.fillPath(path, fill);
     painter.setPen(QPen(QColor(0x8a, 0x8f, 0x96), 1.0));
-    painter.drawPath(path);
+    const QRectF track = QRectF(trackRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    drawFace(painter, track, m_on ? QColor(0x1d, 0x5d, 0xd8) : QColor(0xe4, 0xe4, 0xe4),
+             m_on ? QColor(0x5c, 0x94, 0xf4) : QColor(0xfb, 0xfb, 0xfb));
 
     // The knob covers the half that is not lit; the lit half names the state.
     const qreal half = track.width() / 2;
     const QRectF knob = m_on ? track.adjusted(half, 0, 0, 0) : track.adjusted(0, 0, -half, 0);
     const QRectF label = m_on ? track.adjusted(0, 0, -half, 0) : track.adjusted(half, 0, 0, 0);
-    QPainterPath knobPath;
-    knobPath.addRoundedRect(knob, radius, radius);
-    QLinearGradient knobFill(knob.topLeft(), knob.bottomLeft());
-    knobFill.setColorAt(0.0, m_pressed ? QColor(0xc8, 0xc8, 0xc8) : QColor(0xfd, 0xfd, 0xfd));
-    knobFill.setColorAt(1.0, m_pressed ? QColor(0xb0, 0xb0, 0xb0) : QColor(0xd6, 0xd6, 0xd6));
-    painter.fillPath(knobPath, knobFill);
-    painter.drawPath(knobPath);
-    QFont font;
-    font.setPixelSize(15);
-    font.setBold(true);
-    painter.setFont(font);
+    drawFace(painter, knob, m_pressed ? QColor(0xc8, 0xc8, 0xc8) : QColor(0xfd, 0xfd, 0xfd),
+             m_pressed ? QColor(0xb0, 0xb0, 0xb0) : QColor(0xd6, 0xd6, 0xd6));
+    painter.setFont(UIFont(15, true));
     painter.setPen(m_on ? Qt::white : QColor(0x7a, 0x7a, 0x7a));
     painter.drawText(label, Qt::AlignCenter, m_on ? Localized("ON") : Localized("OFF"));
 }
