@@ -4,6 +4,7 @@
 #include "bundle.h"
 #include "file_manager.h"
 #include "ns_path.h"
+#include "path_bytes.h"
 #include "reading_state.h"
 #include "ui_image_and_text_table_cell.h"
 
@@ -72,7 +73,7 @@ int FileBrowser::numberOfRowsInTable(UITable *) {
 UITableCell *FileBrowser::tableCellForRowColumn(UITable *, int row, UITableColumn *) {
     if (row < 0 || row >= _files.size()) return nullptr;
     auto *cell = new UIImageAndTextTableCell;
-    cell->setTitle(stringByDeletingPathExtension(_files.at(row)));
+    cell->setTitle(DisplayablePath(stringByDeletingPathExtension(_files.at(row))));
     const QString fullPath = fullPathOfRow(row);
     bool isDirectory = false;
     if (NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(fullPath, &isDirectory) &&

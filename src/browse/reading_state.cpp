@@ -1,6 +1,7 @@
 #include "reading_state.h"
 
 #include "page_data.h"
+#include "path_bytes.h"
 
 ReadingState ReadingStateOfPage(int32_t page) {
     switch (page) {
@@ -14,7 +15,7 @@ ReadingState ReadingStateOfPage(int32_t page) {
 }
 
 ReadingState ReadingStateOfBook(const QString &fullPath) {
-    const QByteArray key = fullPath.toUtf8();
+    const QByteArray key = PathBytes(fullPath);
     if (key.size() >= kBookPathSize) return ReadingState::InProgress;
     return ReadingStateOfPage(GetPageData(key.constData()).page);
 }

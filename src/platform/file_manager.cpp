@@ -3,10 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <QFile>
 #include <algorithm>
 
 #include "host_paths.h"
+#include "path_bytes.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ QList<DirectoryEntry> listFolder(const QString &path, bool withTypes) {
     if (!dir) return entries;
     while (const dirent *entry = ::readdir(dir)) {
         if (isDotOrDotDot(entry->d_name)) continue;
-        entries.append({QFile::decodeName(entry->d_name), withTypes && isFolderEntry(dir, entry)});
+        entries.append({PathFromBytes(entry->d_name), withTypes && isFolderEntry(dir, entry)});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const DirectoryEntry &a, const DirectoryEntry &b) {

@@ -7,7 +7,7 @@
 
 // One entry of a folder listing.
 struct DirectoryEntry {
-    QString name;
+    QString name;  // the bytes the host gave, as a path string (path_bytes.h)
     bool isDirectory;  // links followed: a link to a folder is a folder, a dangling link is not
 };
 

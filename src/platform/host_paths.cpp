@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "path_bytes.h"
+
 namespace {
 
 struct Roots {
@@ -33,19 +35,32 @@ void SetHostRoots(const QString &comicsDirectory, const QString &stateDirectory)
 QString HostComicsDirectory() { return roots().comics; }
 QString HostStateDirectory() { return roots().state; }
 
-QString HostPath(const QString &logicalPath) {
+namespace {
+
+// The host root a logical path lies under and the rest of the path after it; a null root for
+// any other path and for one with a ".." part.
+QString hostRootAndRest(const QString &logicalPath, QString *rest) {
     if (logicalPath.split('/').contains(QStringLiteral(".."))) return {};
-    QString rest;
-    if (stripRoot(logicalPath, kComicsRoot, &rest) && !roots().comics.isEmpty()) {
-        return roots().comics + rest;
+    if (stripRoot(logicalPath, kComicsRoot, rest) && !roots().comics.isEmpty()) {
+        return roots().comics;
     }
-    if (stripRoot(logicalPath, kStateRoot, &rest) && !roots().state.isEmpty()) {
-        return roots().state + rest;
+    if (stripRoot(logicalPath, kStateRoot, rest) && !roots().state.isEmpty()) {
+        return roots().state;
     }
     return {};
 }
 
+}  // namespace
+
+QString HostPath(const QString &logicalPath) {
+    QString rest;
+    const QString root = hostRootAndRest(logicalPath, &rest);
+    return root.isNull() ? QString() : root + rest;
+}
+
+// The roots come from the command line as text; the rest keeps the bytes the listing gave.
 QByteArray HostPathBytes(const QString &logicalPath) {
-    const QString host = HostPath(logicalPath);
-    return host.isNull() ? QByteArray() : QFile::encodeName(host);
+    QString rest;
+    const QString root = hostRootAndRest(logicalPath, &rest);
+    return root.isNull() ? QByteArray() : QFile::encodeName(root) + PathBytes(rest);
 }

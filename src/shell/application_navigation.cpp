@@ -7,6 +7,7 @@
 #include "localization.h"
 #include "navigation_globals.h"
 #include "ns_path.h"
+#include "path_bytes.h"
 #include "page_data.h"
 #include "pref_data.h"
 #include "viewing_state.h"
@@ -35,12 +36,12 @@ void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
         switchFolderList();
         _currentBrowser->setPath(path);
         _currentBrowser->reloadData();
-        _navbar->pushNavigationItem(new UINavigationItem(lastPathComponent(path)));
+        _navbar->pushNavigationItem(new UINavigationItem(DisplayablePath(lastPathComponent(path))));
         _tabletransition->transitionToView(1, _currentBrowser);
         tmpAlertDispId = 1;
         return;
     }
-    showSheet(path,
+    showSheet(DisplayablePath(path),
               {Localized("Start with saved position"), Localized("Start new book"),
                Localized("Page List"), Localized("Cancel")},
               _currentBrowser);
@@ -73,7 +74,7 @@ void Application::showViewer() {
 }
 
 void Application::openBook(const char *path, bool atSavedPage) {
-    _imageview->setFile(QString::fromUtf8(path));
+    _imageview->setFile(PathFromBytes(path));
     if (atSavedPage) {
         _imageview->setPage(GetPageData(path).page);
         _imageview->reloadFile();
@@ -98,7 +99,7 @@ void Application::alertSheetButtonClicked(UIAlertSheet *sheet, int button) {
             }
             if (button == 3) {
                 const QString book = PathFromBuffer(NowFilePath);
-                _navbar->pushNavigationItem(new UINavigationItem(lastPathComponent(book)));
+                _navbar->pushNavigationItem(new UINavigationItem(DisplayablePath(lastPathComponent(book))));
                 _tabletransition->transitionToView(1, _currentBrowser);
                 _zbrowser->setPath(book);
                 _zbrowser->reloadData();

@@ -8,6 +8,7 @@
 #include "file_manager.h"
 #include "host_paths.h"
 #include "page_data.h"
+#include "path_bytes.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool identify(const QString &folder, FolderIdentity *identity) {
 }
 
 void markFile(const QString &path) {
-    const QByteArray bytes = path.toUtf8();
+    const QByteArray bytes = PathBytes(path);
     // A path that does not fit a path buffer with its NUL could never be looked up again.
     if (bytes.size() < kBookPathSize) AddPageData(bytes.constData());
 }

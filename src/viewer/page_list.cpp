@@ -1,6 +1,7 @@
 #include "page_list.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "host_paths.h"
@@ -54,6 +55,9 @@ std::vector<BookPage> ReadPageList(unzFile zipfile) {
 
 unzFile OpenBookArchive(const QString &logicalPath) {
     const QByteArray hostPath = HostPathBytes(logicalPath);
-    if (hostPath.isEmpty() || !QFileInfo(QFile::decodeName(hostPath)).isFile()) return nullptr;
+    struct stat info;
+    if (hostPath.isEmpty() || ::stat(hostPath.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return nullptr;
+    }
     return unzOpen64(hostPath.constData());
 }

@@ -2,8 +2,11 @@
 // path reported for a touched row, and each row's title, icon and reading state.
 #include "file_browser.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTest>
+#include <cstdio>
 
 #include "bundle.h"
 #include "comics_folder.h"
@@ -280,6 +283,27 @@ private slots:
         std::unique_ptr<UIImageAndTextTableCell> cell(cellOf(browser.get(), 0));
         QCOMPARE(cell->title(), QString("Vol"));
         QVERIFY(cell->showDisclosure());
+    }
+
+    // Names the disk gives in Shift JIS or Latin-1: a folder stays a folder, a book is looked up
+    // by the bytes of its path, and only the title shows replacement characters.
+    void namesThatAreNotUtf8() {
+        ComicsFolder comics;
+        const QByteArray root = QFile::encodeName(comics.hostPath(""));
+        QCOMPARE(::mkdir((root + "\x8a\xbf").constData(), 0755), 0);
+        QFile book(QFile::decodeName(root) + "book");
+        QVERIFY(book.open(QIODevice::WriteOnly));
+        book.close();
+        QCOMPARE(::rename((root + "book").constData(), (root + "caf\xe9.zip").constData()), 0);
+        SetPageData("/var/mobile/Media/Comic/caf\xe9.zip", kPageFinished);
+        auto browser = makeBrowser(kApplicationExtensions, ComicPath(""));
+        QCOMPARE(browser->files().size(), 2);
+        std::unique_ptr<UIImageAndTextTableCell> bookCell(cellOf(browser.get(), 0));
+        QCOMPARE(bookCell->title(), QString("caf\uFFFD"));
+        QCOMPARE(bookCell->image().imageRef(), icon("booksf"));
+        std::unique_ptr<UIImageAndTextTableCell> folderCell(cellOf(browser.get(), 1));
+        QCOMPARE(folderCell->title(), QString("\uFFFD\uFFFD"));
+        QVERIFY(folderCell->showDisclosure());
     }
 
     void vanishedEntryIsDrawnAsABook() {

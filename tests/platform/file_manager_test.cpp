@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "host_paths.h"
+#include "path_bytes.h"
 
 namespace {
 
@@ -172,6 +177,33 @@ TEST_F(FileManagerTest, CreatesOnlyTheLastFolder) {
     EXPECT_FALSE(QFileInfo::exists(state.filePath("Missing")));
     EXPECT_FALSE(manager->createDirectoryAtPathAttributes("/private/var/mobile/Library/Other"));
     EXPECT_FALSE(manager->createDirectoryAtPathAttributes(kState + "/../Escape"));
+}
+
+// Names in Shift JIS, Latin-1 and broken UTF-8, as a Linux disk may hold them: each is listed
+// with its own bytes, and the listed name reaches the same entry again.
+TEST_F(FileManagerTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    const QByteArray root = QFile::encodeName(comics.path()) + "/";
+    const QByteArray folder = "\x8a\xbf\x8e\x9a";  // Shift JIS
+    const QByteArray books[] = {"caf\xe9.zip", "broken\xe3\x81.zip", "\x82\xa0.zip", "\x82\xa2.zip"};
+    ASSERT_EQ(::mkdir((root + folder).constData(), 0755), 0);
+    for (const QByteArray &book : books) {
+        const int fd = ::open((root + book).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    QList<QByteArray> listed;
+    for (const DirectoryEntry &entry : manager->directoryEntriesAtPath(kComics)) {
+        listed << PathBytes(entry.name);
+        bool isDirectory = false;
+        EXPECT_TRUE(manager->fileExistsAtPathIsDirectory(kComics + "/" + entry.name, &isDirectory));
+        EXPECT_EQ(isDirectory, entry.isDirectory);
+        EXPECT_EQ(entry.isDirectory, PathBytes(entry.name) == folder);
+    }
+    std::sort(listed.begin(), listed.end());
+    QList<QByteArray> expected(std::begin(books), std::end(books));
+    expected << folder;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(FileManagerTest, RootsThatAreNotSetAreNotFound) {

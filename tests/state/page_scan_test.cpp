@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 
 #include "host_paths.h"
@@ -100,6 +104,24 @@ TEST_F(PageScan, PathThatDoesNotFitTheBufferGetsNoEntry) {
     writeComicsFile(tooLong);
     LoadPage();
     EXPECT_EQ(tableKeys(), keysOf({fits}));
+}
+
+// A folder named in Shift JIS is walked, and each file is keyed by the bytes of its path as the
+// file system gave them: two names that differ only in bytes that are not UTF-8 keep two keys.
+TEST_F(PageScan, NamesThatAreNotUtf8AreWalkedAndKeyedByTheirBytes) {
+    const QByteArray root = QFile::encodeName(comics.path()) + "/";
+    ASSERT_EQ(::mkdir((root + "\x8a\xbf").constData(), 0755), 0);
+    const QByteArray books[] = {"\x8a\xbf/caf\xe9.zip", "\x82\xa0.zip", "\x82\xa2.zip"};
+    std::vector<int32_t> keys;
+    for (const QByteArray &book : books) {
+        const int fd = ::open((root + book).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        keys.push_back(KeyOf(kComicsFolder + book));
+    }
+    LoadPage();
+    EXPECT_EQ(tableKeys(), (std::vector<int32_t>{keys[1], keys[2], keys[0]}));
+    EXPECT_NE(keys[1], keys[2]);
 }
 
 TEST_F(PageScan, FullTableLeavesLaterBooksOut) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "host_paths.h"
+#include "path_bytes.h"
 #include "zip_builder.h"
 
 namespace {
@@ -132,6 +136,20 @@ protected:
 TEST_F(OpenBookArchiveTest, OpensAZipArchiveByItsLogicalPath) {
     ASSERT_TRUE(ZipBuilder().add("1.jpg", "x").write(comics.filePath("sub/book.zip")));
     unzFile zipfile = OpenBookArchive(logical("sub/book.zip"));
+    ASSERT_NE(zipfile, nullptr);
+    EXPECT_EQ(namesOf(ReadPageList(zipfile)), QStringList({"1.jpg"}));
+    unzClose(zipfile);
+}
+
+// The listing's names carry the bytes the disk gave; the archive opens by them, whatever they are.
+TEST_F(OpenBookArchiveTest, OpensAnArchiveWhoseNameIsNotUtf8) {
+    const QByteArray name = "\x8a\xbf/caf\xe9.zip";
+    ASSERT_TRUE(QDir(comics.path()).mkdir("tmp"));
+    ASSERT_TRUE(ZipBuilder().add("1.jpg", "x").write(comics.filePath("tmp/book.zip")));
+    const QByteArray root = QFile::encodeName(comics.path()) + "/";
+    ASSERT_EQ(::mkdir((root + "\x8a\xbf").constData(), 0755), 0);
+    ASSERT_EQ(::rename((root + "tmp/book.zip").constData(), (root + name).constData()), 0);
+    unzFile zipfile = OpenBookArchive(logical(PathFromBytes(name)));
     ASSERT_NE(zipfile, nullptr);
     EXPECT_EQ(namesOf(ReadPageList(zipfile)), QStringList({"1.jpg"}));
     unzClose(zipfile);
