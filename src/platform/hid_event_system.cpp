@@ -1,7 +1,10 @@
 #include "hid_event_system.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
 
+#include "hid_iio_service.h"
 #include "hid_replay_service.h"
 #include "hid_sensor_service.h"
 
@@ -12,18 +15,36 @@ HIDServiceProvider &serviceProvider() {
     return provider;
 }
 
-// A replay stands in for the sensor: with one given, it is the only service.
+// Every system alive, to be told when reports become wanted or not.
+std::vector<HIDEventSystem *> &liveSystems() {
+    static std::vector<HIDEventSystem *> systems;
+    return systems;
+}
+
+bool &wanted() {
+    static bool value = false;
+    return value;
+}
+
+// A replay stands in for the sensor: with one given, it is the only service. Qt Sensors' own
+// backends come before the plain IIO device, which they would read better where they can.
 std::vector<std::unique_ptr<HIDService>> machineServices() {
     std::vector<std::unique_ptr<HIDService>> services;
     if (std::unique_ptr<HIDService> replay = AccelerometerReplayService()) {
         services.push_back(std::move(replay));
     } else if (std::unique_ptr<HIDService> sensor = SensorAccelerometerService()) {
         services.push_back(std::move(sensor));
+    } else if (std::unique_ptr<HIDService> iio = LinuxAccelerometerService(IioDevicesRoot())) {
+        services.push_back(std::move(iio));
     }
     return services;
 }
 
 }  // namespace
+
+int ReportIntervalMs(int32_t microseconds) {
+    return std::max(1, int(std::lround(microseconds / 1000.0)));
+}
 
 float HIDEvent::floatValue(int32_t field) const {
     const int32_t index = field - (m_type << 16);
@@ -57,6 +78,18 @@ void HIDService::dispatch(HIDEvent *event) {
     }
 }
 
+void HIDService::reportFailure(const QString &failure) {
+    if (m_system && m_system->m_failureCallback) m_system->m_failureCallback(failure);
+}
+
+HIDEventSystem::HIDEventSystem(QObject *parent) : QObject(parent) {
+    liveSystems().push_back(this);
+}
+
+HIDEventSystem::~HIDEventSystem() {
+    std::erase(liveSystems(), this);
+}
+
 HIDEventSystem *HIDEventSystem::create() {
     QCoreApplication *application = QCoreApplication::instance();
     if (!application) return nullptr;
@@ -85,4 +118,20 @@ bool HIDEventSystem::open(HIDEventCallback callback, void *target, void *context
     bool started = true;
     for (const auto &service : m_services) started = service->start() && started;
     return started;
+}
+
+void HIDEventSystem::setFailureCallback(std::function<void(const QString &)> callback) {
+    m_failureCallback = std::move(callback);
+}
+
+void HIDEventSystem::setReportsWanted(bool value) {
+    if (wanted() == value) return;
+    wanted() = value;
+    for (HIDEventSystem *system : liveSystems()) {
+        for (const auto &service : system->m_services) service->reportsWantedChanged();
+    }
+}
+
+bool HIDEventSystem::reportsWanted() {
+    return wanted();
 }

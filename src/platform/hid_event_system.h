@@ -20,6 +20,10 @@ inline constexpr int32_t kHIDEventFieldAccelerometerY = kHIDEventFieldAccelerome
 inline constexpr int32_t kHIDEventFieldAccelerometerZ = kHIDEventFieldAccelerometerX + 2;
 inline constexpr int32_t kHIDUsagePageAccelerometer = 0xFF00;
 inline constexpr int32_t kHIDUsageAccelerometer = 3;
+inline constexpr int32_t kDefaultReportIntervalUs = 33333;
+
+// A report interval in whole milliseconds, as the timers of the report sources take it.
+int ReportIntervalMs(int32_t microseconds);
 
 class HIDEvent {
 public:
@@ -52,7 +56,12 @@ public:
 protected:
     virtual bool setReportInterval(int32_t microseconds) = 0;
     virtual bool start() = 0;
+    // Called whenever HIDEventSystem::reportsWanted() changes; sources that cost something to
+    // run pause while reports are not wanted.
+    virtual void reportsWantedChanged() {}
     void dispatch(HIDEvent *event);
+    // Tells the event system's failure callback that this service has stopped for good.
+    void reportFailure(const QString &failure);
 
 private:
     friend class HIDEventSystem;
@@ -70,18 +79,29 @@ public:
     // main loop carries the reports); null when there is none.
     static HIDEventSystem *create();
     // Where the services come from: by default the replay file if one was given, else the
-    // accelerometer of Qt Sensors. Tests put fakes here; an empty function restores the default.
+    // accelerometer of Qt Sensors, else the Linux IIO one. Tests put fakes here; an empty
+    // function restores the default.
     static void setServiceProvider(HIDServiceProvider provider);
 
     QList<HIDService *> copyMatchingServices(const QVariantMap &matching) const;
     // Starts every service; from then on each report goes to `callback`. False if one fails.
     bool open(HIDEventCallback callback, void *target, void *context);
+    // Who hears of a service that stopped after it started (a device gone or gone silent).
+    void setFailureCallback(std::function<void(const QString &failure)> callback);
+
+    // Whether anyone has a use for reports now (a book is shown, tilting on); false at start.
+    // Sources that poll a device run their timers only while it is true.
+    static void setReportsWanted(bool wanted);
+    static bool reportsWanted();
+
+    ~HIDEventSystem() override;
 
 private:
-    explicit HIDEventSystem(QObject *parent) : QObject(parent) {}
+    explicit HIDEventSystem(QObject *parent);
     friend class HIDService;
 
     std::vector<std::unique_ptr<HIDService>> m_services;
+    std::function<void(const QString &)> m_failureCallback;
     HIDEventCallback m_callback = nullptr;
     void *m_target = nullptr;
     void *m_context = nullptr;

@@ -8,7 +8,6 @@ namespace {
 
 // Nine hours at 30 reports a second: a bound on the memory a replay file can take.
 constexpr size_t kMaxReports = size_t{1} << 20;
-constexpr int kDefaultIntervalMs = 33;
 
 QString &replayFile() {
     static QString path;
@@ -22,14 +21,14 @@ public:
         : HIDService(kHIDUsagePageAccelerometer, kHIDUsageAccelerometer),
           m_reports(std::move(reports)) {
         m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(kDefaultIntervalMs);
+        m_timer.setInterval(ReportIntervalMs(kDefaultReportIntervalUs));
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { playNext(); });
     }
 
 protected:
     bool setReportInterval(int32_t microseconds) override {
         if (microseconds <= 0) return false;
-        m_timer.setInterval(std::max(1, int(std::lround(microseconds / 1000.0))));
+        m_timer.setInterval(ReportIntervalMs(microseconds));
         return true;
     }
     bool start() override {

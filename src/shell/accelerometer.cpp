@@ -37,6 +37,8 @@ void initialize(int rate) {
     const int32_t interval = rate > 0 ? 1000000 / rate : 0;
     bool res = serv->setProperty(QStringLiteral("ReportInterval"), interval);
     if (!check(res == 1, "res == 1")) return;
+    sys->setFailureCallback(
+        [](const QString &failure) { check(false, failure.toLocal8Bit().constData()); });
     res = sys->open(handleHIDEvent, nullptr, nullptr);
     check(res != 0, "res != 0");
 }

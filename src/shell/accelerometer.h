@@ -8,7 +8,8 @@
 
 // Sets up the subscription at `rate` reports a second. A step that fails prints
 // "failed: <step>" on standard output and ends the set-up; the program then goes on without
-// reports. Keyboard tilt (see keyboard_tilt.h) reaches the receiver either way.
+// reports. A sensor that stops later (a device gone or gone silent) prints "failed: <what>" the
+// same way. Keyboard tilt (see keyboard_tilt.h) reaches the receiver either way.
 void initialize(int rate);
 // The event system's callback: accelerometer events go to the gravity receiver.
 void handleHIDEvent(void *target, void *context, HIDService *service, HIDEvent *event);

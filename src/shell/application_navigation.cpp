@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "file_manager.h"
+#include "hid_event_system.h"
 #include "localization.h"
 #include "navigation_globals.h"
 #include "ns_path.h"
@@ -71,6 +72,8 @@ void Application::exNavBarPopNavigationItem(ExNavBar *) {
 void Application::showViewer() {
     _transition->transitionToView(1, _imageview);
     IsViewingComic = 1;
+    // Tilting turns pages only here; elsewhere, or with the setting off, a sensor need not run.
+    HIDEventSystem::setReportsWanted(prefData.gravitySlide != 0);
 }
 
 void Application::openBook(const char *path, bool atSavedPage) {
@@ -134,4 +137,5 @@ void Application::prefsViewDone(PrefsView *) {
 void Application::imageViewFileEnd(ImageView *, ImageView *) {
     _transition->transitionToView(2, _mainview);
     IsViewingComic = 0;
+    HIDEventSystem::setReportsWanted(false);
 }

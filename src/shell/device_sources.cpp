@@ -1,5 +1,8 @@
 #include "device_sources.h"
 
+#include <QtGlobal>
+
+#include "hid_iio_service.h"
 #include "hid_replay_service.h"
 #include "orientation_sensor.h"
 #include "ui_hardware.h"
@@ -8,6 +11,9 @@ void ConfigureDeviceSources(const LaunchOptions &options) {
     if (!options.accelerometerReplay.isEmpty()) {
         SetAccelerometerReplayFile(options.accelerometerReplay);
     }
+    // Another folder of IIO devices than the kernel's: a tree of files that stands in for one.
+    const QString iioRoot = qEnvironmentVariable("ZIZARIR_IIO_DEVICES");
+    if (!iioRoot.isEmpty()) SetIioDevicesRoot(iioRoot);
     if (options.orientation) {
         UIHardware::setDeviceOrientation(*options.orientation);
     } else {

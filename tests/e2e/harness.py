@@ -87,6 +87,7 @@ class Reader:
         self.state = state or os.path.join(self.tmp, "state", "zizarir")
         os.makedirs(self.comics, exist_ok=True)
         self.args = list(args)
+        self.env = {}  # extra environment of the reader
         self.xvfb = None
         self.process = None
         self.window = None
@@ -116,6 +117,7 @@ class Reader:
         env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
                    LANGUAGE="", LC_ALL="C.UTF-8")
         env.pop("QT_SCALE_FACTOR", None)
+        env.update(self.env)
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")
         if self.process:
             self.stdout.close()

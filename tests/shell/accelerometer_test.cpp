@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <vector>
 
+#include "hid_iio_service.h"
 #include "hid_replay_service.h"
 #include "keyboard_tilt.h"
 #include "sensor_backends.h"
@@ -35,6 +37,7 @@ public:
         HIDEvent event(type, x, y, z);
         dispatch(&event);
     }
+    void stop(const QString &failure) { reportFailure(failure); }
     int32_t interval = 0;
     bool started = false;
 
@@ -132,9 +135,49 @@ INSTANTIATE_TEST_SUITE_P(
                     SetUpCase{"AllSteps", {Fake::Accelerometer, Fake::OtherUsage}, ""}),
     [](const testing::TestParamInfo<SetUpCase> &info) { return std::string(info.param.name); });
 
+// Points the search for IIO devices at `root` for as long as it lives.
+class IioRoot {
+public:
+    explicit IioRoot(const QString &root) : m_saved(IioDevicesRoot()) { SetIioDevicesRoot(root); }
+    ~IioRoot() { SetIioDevicesRoot(m_saved); }
+
+private:
+    QString m_saved;
+};
+
 TEST_F(Accelerometer, MachineWithoutSensorHasNoService) {
     if (!RealAccelerometerIdentifier().isEmpty()) GTEST_SKIP() << "this machine has a sensor";
+    QTemporaryDir noDevices;
+    IioRoot root(noDevices.path());
     EXPECT_EQ(initializeAndCapture(), "failed: CFArrayGetCount(srvs)==1\n");
+}
+
+TEST_F(Accelerometer, IioDeviceIsTheServiceWithoutQtSensor) {
+    if (!RealAccelerometerIdentifier().isEmpty()) GTEST_SKIP() << "this machine has a sensor";
+    QTemporaryDir devices;
+    const QDir device(devices.filePath("iio:device0"));
+    ASSERT_TRUE(device.mkpath("."));
+    for (const auto &[name, value] : {std::pair{"in_accel_x_raw", "250"},
+                                      {"in_accel_y_raw", "-1000"},
+                                      {"in_accel_z_raw", "0"},
+                                      {"in_accel_scale", "0.00980665"}}) {
+        QFile file(device.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(value);
+    }
+    IioRoot root(devices.path());
+    EXPECT_EQ(initializeAndCapture(), "");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !received().empty(); }, 5000));
+    EXPECT_NEAR(received()[0].x, 0.25f, 1e-5f);
+    EXPECT_NEAR(received()[0].y, -1.0f, 1e-5f);
+}
+
+TEST_F(Accelerometer, ServiceThatStopsLaterPrintsWhy) {
+    provide({Fake::Accelerometer});
+    EXPECT_EQ(initializeAndCapture(), "");
+    testing::internal::CaptureStdout();
+    fake->stop("/dev/accel: gone");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "failed: /dev/accel: gone\n");
 }
 
 TEST(AccelerometerWithoutApplication, HasNoEventSystem) {
