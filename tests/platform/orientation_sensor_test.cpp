@@ -1,0 +1,103 @@
+// The orientation of a device that runs iio-sensor-proxy, as Qt Sensors reads it from the
+// service on the system bus: here a private bus with a stand-in for the service.
+
+#include "orientation_sensor.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "sensor_backends.h"
+#include "ui_hardware.h"
+
+namespace {
+
+// A program whose output is read line by line.
+class Child {
+public:
+    Child(const QString &program, const QStringList &arguments) {
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
+        m_process.start();
+    }
+    ~Child() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    // The next line of output; empty if none comes within a few seconds.
+    QString line() {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(5000)) return {};
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    void write(const QByteArray &line) { m_process.write(line + '\n'); }
+
+private:
+    QProcess m_process;
+};
+
+class IioSensorProxyOrientation : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new QTemporaryDir;
+        bus = new Child(QStringLiteral("dbus-daemon"),
+                        {QStringLiteral("--config-file=" ZZ_PRIVATE_BUS_CONFIG),
+                         QStringLiteral("--address=unix:dir=") + folder->path(),
+                         QStringLiteral("--print-address"), QStringLiteral("--nofork"),
+                         QStringLiteral("--nopidfile")});
+        const QString address = bus->line();
+        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
+        // Qt reads the address when it first connects to the system bus, which is below.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+        proxy = new Child(QStringLiteral(ZZ_SENSOR_PROXY_STANDIN), {QStringLiteral("left-up")});
+        ASSERT_EQ(proxy->line(), "ready");
+    }
+    static void TearDownTestSuite() {
+        delete proxy;
+        delete bus;
+        delete folder;
+    }
+
+    int argc = 1;
+    char name[12] = "orientation";
+    char *argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application = std::make_unique<QCoreApplication>(argc, argv);
+
+    static inline QTemporaryDir *folder = nullptr;
+    static inline Child *bus = nullptr;
+    static inline Child *proxy = nullptr;
+};
+
+struct OrientationCase {
+    const char *published;
+    int code;
+};
+
+TEST_F(IioSensorProxyOrientation, ClaimsTheAccelerometerFollowsItsOrientationAndReleasesIt) {
+    EXPECT_EQ(RealOrientationSensorIdentifier(), "iio-sensor-proxy.orientationsensor");
+    ASSERT_TRUE(StartOrientationSensor());
+    EXPECT_EQ(proxy->line(), "claimed");
+    EXPECT_EQ(UIHardware::deviceOrientation(true), 4);  // "left-up", the first published
+
+    const OrientationCase cases[] = {{"normal", 1},    {"right-up", 3}, {"bottom-up", 2},
+                                     {"undefined", 2}, {"left-up", 4},  {"normal", 1}};
+    for (const OrientationCase &row : cases) {
+        proxy->write(row.published);
+        ASSERT_EQ(proxy->line(), row.published);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return UIHardware::deviceOrientation(true) == row.code; }, 5000))
+            << row.published << " gave " << UIHardware::deviceOrientation(true);
+    }
+
+    application.reset();  // the sensor ends with the application object
+    EXPECT_EQ(proxy->line(), "released");
+}
+
+}  // namespace
