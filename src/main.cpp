@@ -9,9 +9,11 @@
 #include "launch_options.h"
 #include "localization.h"
 #include "suspension_watcher.h"
+#include "termination_signals.h"
 #include "window_scale.h"
 
 int main(int argc, char **argv) {
+    CatchTerminationSignals();
     ApplyWindowScale(argc, argv);
     QApplication qtApplication(argc, argv);
     RelaunchAtFittingScale(argc, argv);
@@ -29,6 +31,8 @@ int main(int argc, char **argv) {
     Application application;
     ConfigureDeviceSources(*options);
     application.applicationDidFinishLaunching();
+    // Asked to end during the start-up scan: nothing was shown, and nothing is written.
+    if (!application.window()) return 0;
     SuspensionWatcher suspension(application.window(), [&] { application.applicationWillSuspend(); });
     DesktopKeys keys(application.imageView());
     qtApplication.installEventFilter(&keys);

@@ -80,11 +80,13 @@ bool isFolderEntry(DIR *dir, const dirent *entry) {
     return ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The folder's entries in natural order; `withTypes` fills isDirectory, else it is false.
-QList<DirectoryEntry> listFolder(const QString &path, bool withTypes) {
+// The folder's entries in natural order; `withTypes` fills isDirectory, else it is false;
+// `listed` tells whether the folder could be opened.
+QList<DirectoryEntry> listFolder(const QString &path, bool withTypes, bool *listed = nullptr) {
     QList<DirectoryEntry> entries;
     const QByteArray host = HostPathBytes(path);
     DIR *dir = host.isEmpty() ? nullptr : ::opendir(host.constData());
+    if (listed) *listed = dir != nullptr;
     if (!dir) return entries;
     while (const dirent *entry = ::readdir(dir)) {
         if (isDotOrDotDot(entry->d_name)) continue;
@@ -120,8 +122,9 @@ QStringList NSFileManager::directoryContentsAtPath(const QString &path) const {
     return names;
 }
 
-QList<DirectoryEntry> NSFileManager::directoryEntriesAtPath(const QString &path) const {
-    return listFolder(path, true);
+QList<DirectoryEntry> NSFileManager::directoryEntriesAtPath(const QString &path,
+                                                           bool *listed) const {
+    return listFolder(path, true, listed);
 }
 
 bool NSFileManager::fileExistsAtPath(const QString &path) const {

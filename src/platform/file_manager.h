@@ -19,8 +19,9 @@ public:
     // order (see NaturalLess); empty when the folder cannot be listed.
     QStringList directoryContentsAtPath(const QString &path) const;
     // The same entries, each with what fileExistsAtPathIsDirectory would say of it, taken from
-    // the listing itself where it can: a folder walk then needs no look-up per file.
-    QList<DirectoryEntry> directoryEntriesAtPath(const QString &path) const;
+    // the listing itself where it can: a folder walk then needs no look-up per file. `listed`,
+    // when given, tells whether the folder could be listed at all (an empty folder can).
+    QList<DirectoryEntry> directoryEntriesAtPath(const QString &path, bool *listed = nullptr) const;
     // Whether the entry exists; links are followed, so a dangling link does not exist.
     bool fileExistsAtPath(const QString &path) const;
     // The same, and whether it is a folder (a link to a folder counts as one).

@@ -6,6 +6,7 @@
 #include "navigation_globals.h"
 #include "page_data.h"
 #include "pref_data.h"
+#include "termination_signals.h"
 #include "ui_hardware.h"
 #include "viewing_state.h"
 
@@ -23,6 +24,7 @@ Application::~Application() = default;
 void Application::applicationDidFinishLaunching() {
     LoadPref();
     LoadPage();
+    if (TerminationRequested()) return;
     app = this;
     if (prefData.hideStatusBar == 1) UIHardware::_setStatusBarHeight(0.0f);
 

@@ -27,6 +27,8 @@ public:
     Application();
     ~Application() override;
 
+    // Loads the state and builds every screen; builds nothing (window() stays null) when a
+    // termination signal came during the start-up scan.
     void applicationDidFinishLaunching();
     void applicationWillSuspend();
     void gravityGyGz(float gx, float gy, float gz);

@@ -1,51 +1,34 @@
 #include "suspension_watcher.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSocketNotifier>
 #include <QWidget>
-#include <array>
 
-namespace {
-
-// The only safe thing to do in a signal handler: write a byte that the main loop will read.
-std::array<int, 2> signalPipe{-1, -1};
-
-void onUnixSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-}
-
-}  // namespace
+#include "termination_signals.h"
 
 SuspensionWatcher::SuspensionWatcher(QWidget *window, std::function<void()> willSuspend)
     : m_window(window), m_willSuspend(std::move(willSuspend)) {
     m_window->installEventFilter(this);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             [this] { suspend(); });
-    if (signalPipe[0] < 0 && ::pipe2(signalPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
-    m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    CatchTerminationSignals();
+    const int descriptor = TerminationSignalDescriptor();
+    if (descriptor < 0) return;
+    // A signal that came before the run loop started has left its byte: it is seen at once.
+    m_notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { onSignal(); });
-    struct sigaction action {};
-    action.sa_handler = onUnixSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 SuspensionWatcher::~SuspensionWatcher() {
-    if (m_notifier) {
-        for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
-    }
+    if (m_notifier) RestoreTerminationSignals();
 }
 
 void SuspensionWatcher::onSignal() {
     char bytes[16];
-    while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+    while (::read(TerminationSignalDescriptor(), bytes, sizeof bytes) > 0) {
     }
     QCoreApplication::quit();  // aboutToQuit then saves
 }

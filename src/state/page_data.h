@@ -39,9 +39,12 @@ void SetPageData(const char *path, int32_t page);
 void AddPageData(const char *path);
 // Drops the entries whose file the scan did not find, keeping the order of the others.
 void RefreshPageData();
-// Marks every file under `folder`, depth first in listing order.
-void FindFileRecursively(const QString &folder);
-// Scans the comics folder, then drops the entries of books that are gone.
+// Marks every file under `folder`, depth first in listing order, each folder once, never going
+// into a folder that holds the comics folder; false when `folder` itself could not be listed or
+// a termination signal ended the walk.
+bool FindFileRecursively(const QString &folder);
+// Scans the comics folder, then drops the entries of books that are gone: only after a whole
+// scan of a comics folder that could be listed.
 void InitPageData();
 // Loads Page.dat (or starts empty), then scans and prunes.
 void LoadPage();

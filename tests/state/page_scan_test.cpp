@@ -2,11 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
 
 #include "host_paths.h"
 #include "page_data.h"
 #include "state_fixture.h"
+#include "termination_signals.h"
 
 namespace {
 
@@ -67,12 +72,66 @@ TEST_F(PageScan, GoneBooksAreDroppedAndNewOnesFollow) {
     EXPECT_EQ(pageData[2].page, kPageUnread);
 }
 
-TEST_F(PageScan, MissingComicsFolderEmptiesTheTable) {
-    writeStateFile("Page.dat", PageFileImage(0, {}, {{12, 3}, {13, 4}}));
-    SetHostRoots(comics.filePath("missing"), state.path());
+
+struct UnlistedFolderCase {
+    const char *name;
+    const char *hostComics;  // relative to the temporary comics folder
+};
+
+void PrintTo(const UnlistedFolderCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class PageScanUnlistedFolder : public PageScan,
+                               public testing::WithParamInterface<UnlistedFolderCase> {};
+
+// A comics folder that cannot be listed (an unmounted drive) prunes nothing: the positions and
+// the last book are written back byte for byte.
+TEST_P(PageScanUnlistedFolder, KeepsEveryPosition) {
+    writeComicsFile("file");
+    link("nowhere", "dangling");
+    const QByteArray image =
+        PageFileImage(9, "c/A/b.zip", {{25842, 3}, {KeyOf("x"), kPageFinished}, {17, 0}});
+    writeStateFile("Page.dat", image);
+    SetHostRoots(comics.filePath(GetParam().hostComics), state.path());
     LoadPage();
-    EXPECT_EQ(PagesCnt, 0);
-    EXPECT_EQ(pageData[0].key, 0);
+    EXPECT_EQ(PagesCnt, 3);
+    SavePage();
+    EXPECT_EQ(readStateFile("Page.dat"), image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageScanUnlistedFolder,
+                         testing::Values(UnlistedFolderCase{"Missing", "missing"},
+                                         UnlistedFolderCase{"AFile", "file"},
+                                         UnlistedFolderCase{"DanglingLink", "dangling"}),
+                         [](const testing::TestParamInfo<UnlistedFolderCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// Beside it, a book gone from a folder that is there is still dropped, down to the bytes.
+TEST_F(PageScan, GoneBookIsDroppedFromThePageFile) {
+    makeComicsFolder("A");
+    writeComicsFile("A/b.zip");
+    const std::vector<int32_t> keys = keysOf({"A/b.zip", "A/gone.zip"});
+    writeStateFile("Page.dat", PageFileImage(9, "c/A/b.zip", {{keys[1], 4}, {keys[0], 3}}));
+    LoadPage();
+    SavePage();
+    EXPECT_EQ(readStateFile("Page.dat"), PageFileImage(9, "c/A/b.zip", {{keys[0], 3}}));
+}
+
+// A signal to end the program during the scan stops it and prunes nothing; the program then
+// ends without writing (checked end to end). Run in a child: the request cannot be taken back.
+TEST_F(PageScan, TerminationSignalStopsTheScanWithoutPruning) {
+    writeComicsFile("a.zip");
+    writeStateFile("Page.dat", PageFileImage(0, {}, {{12, 3}}));
+    EXPECT_EXIT(
+        {
+            CatchTerminationSignals();
+            ::raise(SIGTERM);
+            LoadPage();
+            std::_Exit(PagesCnt == 1 && pageData[0].key == 12 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PageScan, LinksBackIntoTheWalkAreNotFollowedAgain) {
@@ -87,12 +146,70 @@ TEST_F(PageScan, LinksBackIntoTheWalkAreNotFollowedAgain) {
 }
 
 TEST_F(PageScan, LinkToAFolderElsewhereIsWalkedLikeAFolder) {
+    QTemporaryDir drive;
+    ASSERT_TRUE(QDir(drive.path()).mkpath("Series"));
+    QFile(drive.filePath("Series/b.zip")).open(QIODevice::WriteOnly);
+    link(drive.path(), "Drive");
+    LoadPage();
+    EXPECT_EQ(tableKeys(), keysOf({"Drive/Series/b.zip"}));
+}
+
+// A folder reached twice, through a link and by its own name, is walked the first time only.
+TEST_F(PageScan, EveryFolderIsWalkedOnce) {
     makeComicsFolder("Sub");
     writeComicsFile("Sub/b.zip");
     link(comics.filePath("Sub"), "Link");
     LoadPage();
-    EXPECT_EQ(tableKeys(), keysOf({"Link/b.zip", "Sub/b.zip"}));
+    EXPECT_EQ(tableKeys(), keysOf({"Link/b.zip"}));
 }
+
+// Each level holds a folder "n" and two links to it: 2^20 paths, 20 folders.
+TEST_F(PageScan, BranchingLinksTwentyLevelsDeepEndAtOnce) {
+    QString level;
+    for (int depth = 0; depth < 20; ++depth) {
+        makeComicsFolder(level + "n");
+        link(comics.filePath(level + "n"), level + "a");
+        link(comics.filePath(level + "n"), level + "b");
+        writeComicsFile(level + "book.zip");
+        level += "n/";
+    }
+    LoadPage();
+    EXPECT_EQ(PagesCnt, 20);
+}
+
+struct EnclosingLinkCase {
+    const char *name;
+    bool toRoot;  // else to the folder that holds the comics folder, as a home folder does
+};
+
+void PrintTo(const EnclosingLinkCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class PageScanEnclosingLink : public StateFolders,
+                              public testing::WithParamInterface<EnclosingLinkCase> {};
+
+// A link to "/" or to the home folder holds the comics folder: it is not followed, so the scan
+// never walks the disk; the links beside it still are.
+TEST_P(PageScanEnclosingLink, IsNotFollowed) {
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath("Comics"));
+    ASSERT_TRUE(QDir(home.path()).mkpath("Drive"));
+    QFile(home.filePath("Drive/d.zip")).open(QIODevice::WriteOnly);
+    QFile(home.filePath("Comics/c.zip")).open(QIODevice::WriteOnly);
+    SetHostRoots(home.filePath("Comics"), state.path());
+    ASSERT_TRUE(QFile::link(GetParam().toRoot ? "/" : home.path(), home.filePath("Comics/Up")));
+    ASSERT_TRUE(QFile::link(home.filePath("Drive"), home.filePath("Comics/Drive")));
+    LoadPage();
+    EXPECT_EQ(tableKeys(), keysOf({"c.zip", "Drive/d.zip"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageScanEnclosingLink,
+                         testing::Values(EnclosingLinkCase{"Root", true},
+                                         EnclosingLinkCase{"Home", false}),
+                         [](const testing::TestParamInfo<EnclosingLinkCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PageScan, PathThatDoesNotFitTheBufferGetsNoEntry) {
     const QString folder = QString(200, 'd') + "/" + QString(200, 'e');
