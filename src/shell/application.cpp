@@ -6,6 +6,7 @@
 #include "navigation_globals.h"
 #include "page_data.h"
 #include "pref_data.h"
+#include "state_file.h"
 #include "termination_signals.h"
 #include "ui_hardware.h"
 #include "viewing_state.h"
@@ -22,6 +23,7 @@ Application::Application() = default;
 Application::~Application() = default;
 
 void Application::applicationDidFinishLaunching() {
+    RemoveTemporaryLeftovers();
     LoadPref();
     LoadPage();
     if (TerminationRequested()) return;

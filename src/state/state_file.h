@@ -18,7 +18,12 @@ FILE *OpenStateFileForReading(const char *path);
 // Creates the settings directory unless it exists; its parent is expected to exist.
 void EnsureStateDirectory();
 
+// Removes what saves cut short by a crash left in the settings directory: the temporary files
+// of Pref.dat and Page.dat ("Page.dat.XXXXXX"), and nothing else.
+void RemoveTemporaryLeftovers();
+
 // Replaces the file at logical path `path` by `size` bytes: they go to a temporary file in the
 // same directory, reach the disk, and only then take the old file's place, so a crash leaves
-// either the old file or the new one. False, with the old file untouched, when that fails.
+// either the old file or the new one. A symbolic link stays a link: its target is replaced so.
+// The file keeps its permissions. False, with the old file untouched, when that fails.
 bool ReplaceFileContents(const QString &path, const uint8_t *bytes, size_t size);
