@@ -186,7 +186,7 @@ void PrintTo(const EnclosingLinkCase &row, std::ostream *out) {
     *out << row.name;
 }
 
-class PageScanEnclosingLink : public StateFolders,
+class PageScanEnclosingLink : public PageScan,
                               public testing::WithParamInterface<EnclosingLinkCase> {};
 
 // A link to "/" or to the home folder holds the comics folder: it is not followed, so the scan

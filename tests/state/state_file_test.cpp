@@ -61,7 +61,9 @@ TEST_P(StateFileLink, WritesThroughTheLinkAndKeepsTheMode) {
     EXPECT_EQ(readStateFile(QString("elsewhere/") + row.file), expected());
     struct stat info;
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
-    if (row.targetExists) EXPECT_EQ(info.st_mode & 07777, row.mode);
+    if (row.targetExists) {
+        EXPECT_EQ(info.st_mode & 07777, row.mode);
+    }
     EXPECT_EQ(QDir(state.filePath("elsewhere")).entryList(QDir::Files), QStringList{row.file});
 }
 
