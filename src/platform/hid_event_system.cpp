@@ -7,6 +7,8 @@
 #include "hid_iio_service.h"
 #include "hid_replay_service.h"
 #include "hid_sensor_service.h"
+#include "orientation_sensor.h"
+#include "ui_hardware.h"
 
 namespace {
 
@@ -22,6 +24,11 @@ std::vector<HIDEventSystem *> &liveSystems() {
 }
 
 bool &wanted() {
+    static bool value = false;
+    return value;
+}
+
+bool &giveOrientation() {
     static bool value = false;
     return value;
 }
@@ -73,6 +80,12 @@ bool HIDService::setProperty(const QString &key, const QVariant &value) {
 }
 
 void HIDService::dispatch(HIDEvent *event) {
+    if (giveOrientation() && event->type() == kHIDEventTypeAccelerometer) {
+        UIHardware::setDeviceOrientation(OrientationCodeForGravity(
+            UIHardware::deviceOrientation(true), event->floatValue(kHIDEventFieldAccelerometerX),
+            event->floatValue(kHIDEventFieldAccelerometerY),
+            event->floatValue(kHIDEventFieldAccelerometerZ)));
+    }
     if (m_system && m_system->m_callback) {
         m_system->m_callback(m_system->m_target, m_system->m_context, this, event);
     }
@@ -134,4 +147,12 @@ void HIDEventSystem::setReportsWanted(bool value) {
 
 bool HIDEventSystem::reportsWanted() {
     return wanted();
+}
+
+void HIDEventSystem::setReportsGiveOrientation(bool give) {
+    giveOrientation() = give;
+}
+
+bool HIDEventSystem::reportsGiveOrientation() {
+    return giveOrientation();
 }

@@ -93,6 +93,11 @@ public:
     // Sources that poll a device run their timers only while it is true.
     static void setReportsWanted(bool wanted);
     static bool reportsWanted();
+    // Whether the services' reports also set the device's orientation (see
+    // OrientationCodeForGravity), for a machine whose only orientation sensor is its
+    // accelerometer; false at start.
+    static void setReportsGiveOrientation(bool give);
+    static bool reportsGiveOrientation();
 
     ~HIDEventSystem() override;
 

@@ -72,8 +72,11 @@ void Application::exNavBarPopNavigationItem(ExNavBar *) {
 void Application::showViewer() {
     _transition->transitionToView(1, _imageview);
     IsViewingComic = 1;
-    // Tilting turns pages only here; elsewhere, or with the setting off, a sensor need not run.
-    HIDEventSystem::setReportsWanted(prefData.gravitySlide != 0);
+    // Tilting turns pages and the orientation turns the page only here; elsewhere, or with
+    // neither in use, a sensor need not run.
+    const bool turnsWithDevice =
+        prefData.rotationMode == 0 && HIDEventSystem::reportsGiveOrientation();
+    HIDEventSystem::setReportsWanted(prefData.gravitySlide != 0 || turnsWithDevice);
 }
 
 void Application::openBook(const char *path, bool atSavedPage) {

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "hid_event_system.h"
 #include "hid_iio_service.h"
 #include "hid_replay_service.h"
 #include "orientation_sensor.h"
@@ -17,6 +18,8 @@ void ConfigureDeviceSources(const LaunchOptions &options) {
     if (options.orientation) {
         UIHardware::setDeviceOrientation(*options.orientation);
     } else {
-        StartOrientationSensor();  // without one, the keyboard turns the device
+        // Without an orientation sensor the accelerometer's reports tell it (the keyboard's
+        // never do), and without an accelerometer the keyboard turns the device.
+        HIDEventSystem::setReportsGiveOrientation(!StartOrientationSensor());
     }
 }

@@ -148,6 +148,27 @@ TEST_F(HIDEventSystemTest, OpenedServicesReportToTheCallback) {
     EXPECT_EQ(receivedX(), std::vector<float>{0.5f});
 }
 
+TEST_F(HIDEventSystemTest, ReportsSetTheOrientationOnlyWhenTheyGiveIt) {
+    FakeService *fake = nullptr;
+    HIDEventSystem::setServiceProvider([&fake] {
+        std::vector<std::unique_ptr<HIDService>> services;
+        services.push_back(std::make_unique<FakeService>());
+        fake = static_cast<FakeService *>(services.front().get());
+        return services;
+    });
+    ASSERT_TRUE(HIDEventSystem::create()->open(collect, nullptr, nullptr));
+    UIHardware::setDeviceOrientation(1);
+    fake->send(-1.0f);  // right side up
+    EXPECT_EQ(UIHardware::deviceOrientation(true), 1);
+    HIDEventSystem::setReportsGiveOrientation(true);
+    fake->send(-1.0f);
+    EXPECT_EQ(UIHardware::deviceOrientation(true), 3);
+    fake->send(1.0f);  // left side up
+    EXPECT_EQ(UIHardware::deviceOrientation(true), 4);
+    HIDEventSystem::setReportsGiveOrientation(false);
+    UIHardware::setDeviceOrientation(1);
+}
+
 TEST_F(HIDEventSystemTest, ReplayFileIsTheOnlyServiceAndPlaysEveryReport) {
     QTemporaryDir folder;
     QFile file(folder.filePath("tilt.txt"));

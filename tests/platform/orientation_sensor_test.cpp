@@ -75,6 +75,37 @@ protected:
     static inline Child *proxy = nullptr;
 };
 
+struct GravityCase {
+    const char *name;
+    int previous;
+    float gx, gy, gz;
+    int code;
+};
+
+void PrintTo(const GravityCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class OrientationForGravity : public testing::TestWithParam<GravityCase> {};
+
+TEST_P(OrientationForGravity, FollowsTheAxisGravityLeansAlong) {
+    const GravityCase &row = GetParam();
+    EXPECT_EQ(OrientationCodeForGravity(row.previous, row.gx, row.gy, row.gz), row.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OrientationForGravity,
+    testing::Values(GravityCase{"Upright", 3, 0, -1, 0, 1},
+                    GravityCase{"UprightLeaningBackInTheHand", 4, 0.1f, -0.7f, -0.7f, 1},
+                    GravityCase{"UpsideDown", 1, 0, 1, 0, 2},
+                    GravityCase{"TurnedAnticlockwiseRightSideUp", 1, -1, 0, 0, 3},
+                    GravityCase{"TurnedClockwiseLeftSideUp", 1, 1, 0, 0, 4},
+                    GravityCase{"LandscapeLyingHalfBack", 1, -0.65f, 0, -0.76f, 3},
+                    GravityCase{"FlatKeepsThePrevious", 3, 0, 0, -1, 3},
+                    GravityCase{"LeaningLessThan35DegreesKeepsThePrevious", 2, 0, -0.5f, -0.87f, 2},
+                    GravityCase{"DiagonalKeepsThePrevious", 4, 0.7f, -0.7f, 0, 4}),
+    [](const testing::TestParamInfo<GravityCase> &info) { return std::string(info.param.name); });
+
 struct OrientationCase {
     const char *published;
     int code;
