@@ -34,10 +34,12 @@ def wait_until(predicate, timeout=TIMEOUT, what="condition"):
 # ---------------------------------------------------------------------------------------------
 # Images
 
-def png_bytes(width, height, rgb):
-    """A solid-colour PNG, so that a page is recognised on screen by its colour."""
+def png_bytes(width, height, rgb, lower_rgb=None):
+    """A solid-colour PNG, so that a page is recognised on screen by its colour; with
+    `lower_rgb`, its lower half has that colour, so that its way up shows too."""
     row = b"\x00" + bytes(rgb) * width
-    raw = row * height
+    lower_row = b"\x00" + bytes(lower_rgb or rgb) * width
+    raw = row * (height // 2) + lower_row * (height - height // 2)
 
     def chunk(kind, data):
         body = kind + data
