@@ -104,6 +104,19 @@ void UIScroller::setContentSize(CGSize size) {
 void UIScroller::setOffset(CGPoint offset) {
     stopMotion();
     place(offset);
+    if (isOutside(offset)) startMotion();
+}
+
+bool UIScroller::isOutside(CGPoint offset) const {
+    for (int axis = 0; axis < 2; ++axis) {
+        if (Axis(offset, axis) < 0.0f || Axis(offset, axis) > maxOffset(axis)) return true;
+    }
+    return false;
+}
+
+void UIScroller::startMotion() {
+    m_lastTickMs = m_clock.elapsed();
+    m_ticker.start();
 }
 
 void UIScroller::scrollRectToVisible(CGRect rect) {
@@ -211,9 +224,14 @@ void UIScroller::mouseUp(const GSEvent &event) {
         m_velocity[axis] =
             scrolls ? std::clamp(moved * 1000.0f / span, -kMaxGlideSpeed, kMaxGlideSpeed) : 0.0f;
     }
-    m_lastTickMs = m_clock.elapsed();
-    m_ticker.start();
+    startMotion();
     tick();
+}
+
+void UIScroller::abandonTouch() {
+    if (!m_dragging) return;
+    m_dragging = false;
+    if (m_indicators->isVisible()) m_hideIndicators.start(kIndicatorLingerMs);
 }
 
 void UIScroller::tap(const GSEvent &event) {
@@ -288,6 +306,10 @@ void UIScroller::place(CGPoint offset) {
         int(std::ceil(std::max(m_contentSize.height, std::max(offset.y, 0.0f) + view.height)));
     m_content->setGeometry(-int(std::lround(offset.x)), -int(std::lround(offset.y)), width, height);
     if (m_indicators->isVisible()) m_indicators->update();
+}
+
+bool UIScroller::indicatorsShown() const {
+    return m_indicators->isVisible();
 }
 
 void UIScroller::showIndicators() {

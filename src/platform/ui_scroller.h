@@ -34,7 +34,8 @@ public:
     // With adjustForContentSizeChange on, the offset is brought back inside the new content.
     void setContentSize(CGSize size);
     CGPoint offset() const { return m_offset; }
-    // Shows the content at exactly `offset`, even outside the content; stops any glide.
+    // Shows the content at exactly `offset` and stops any glide. An offset outside the content
+    // springs back to its edge, as after a drag past it.
     void setOffset(CGPoint offset);
     // Scrolls just far enough to bring `rect` into view, never past the content's edges.
     void scrollRectToVisible(CGRect rect);
@@ -59,6 +60,11 @@ public:
     void setTapDelegate(UIScrollerTapDelegate *delegate) { m_tapDelegate = delegate; }
     // Gliding or springing back.
     bool isMoving() const { return m_ticker.isActive(); }
+    bool indicatorsShown() const;
+
+    // The touch being dragged was taken for something else: it ends here, without a glide,
+    // and the indicators fade as after a drag.
+    void abandonTouch();
 
     void mouseDown(const GSEvent &event) override;
     void mouseDragged(const GSEvent &event) override;
@@ -82,6 +88,8 @@ private:
     bool tickAxis(int axis, float seconds);
     void place(CGPoint offset);
     void stopMotion();
+    bool isOutside(CGPoint offset) const;
+    void startMotion();
     void showIndicators();
     void tap(const GSEvent &event);
 

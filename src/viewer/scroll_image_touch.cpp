@@ -49,14 +49,20 @@ void ScrollImage::mouseDragged(const GSEvent &event) {
 }
 
 void ScrollImage::mouseUp(const GSEvent &event) {
+    // A touch-up the scroller does not see still ends its touch.
     if (_bZooming) {
         _bZooming = false;
+        abandonTouch();
         return;
     }
     _cgpUp = GSEventGetLocationInWindow(event);
     const TouchAction action =
         ChooseTouchAction(_orient, _cgpDown, _cgpUp, screct.size, CurrentTouchSettings());
-    if (!sendAction(action)) UIScroller::mouseUp(event);
+    if (sendAction(action)) {
+        abandonTouch();
+    } else {
+        UIScroller::mouseUp(event);
+    }
 }
 
 bool ScrollImage::sendAction(TouchAction action) {

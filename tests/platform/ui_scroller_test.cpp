@@ -57,11 +57,34 @@ private slots:
         QCOMPARE(toQt(m_scroller->offset()), offset);
     }
 
-    void setOffsetIsExactEvenOutsideContent() {
-        m_scroller->setContentSize({100, 100});
-        m_scroller->setOffset({37.5f, 512.25f});
-        QCOMPARE(m_scroller->offset(), CGPointMake(37.5f, 512.25f));
+    void setOffsetOutsideContentSpringsBack_data() {
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<QPointF>("rest");
+        QTest::newRow("inside_is_kept_exactly") << QPointF(37.5, 12.25) << QPointF(37.5, 12.25);
+        QTest::newRow("far_edge_is_inside") << QPointF(400, 480) << QPointF(400, 480);
+        QTest::newRow("past_both_far_edges") << QPointF(437.5, 512.25) << QPointF(400, 480);
+        QTest::newRow("before_the_top") << QPointF(20, -30) << QPointF(20, 0);
+    }
+    void setOffsetOutsideContentSpringsBack() {
+        QFETCH(QPointF, offset);
+        QFETCH(QPointF, rest);
+        m_scroller->setOffset(fromQt(offset));
+        QCOMPARE(toQt(m_scroller->offset()), offset);  // shown there first
+        QCOMPARE(m_scroller->isMoving(), offset != rest);
+        QTRY_VERIFY(!m_scroller->isMoving());
+        QCOMPARE(toQt(m_scroller->offset()), rest);
+    }
+
+    void touchTakenElsewhereHidesTheIndicators() {
+        m_scroller->setShowScrollerIndicators(true);
+        m_scroller->mouseDown(Finger(200, 300));
+        m_scroller->mouseDragged(Finger(150, 220));
+        QVERIFY(m_scroller->indicatorsShown());
+        m_scroller->abandonTouch();
         QVERIFY(!m_scroller->isMoving());
+        QTRY_VERIFY(!m_scroller->indicatorsShown());
+        m_scroller->mouseDragged(Finger(100, 100));  // the touch is over: nothing moves
+        QCOMPARE(m_scroller->offset(), CGPointMake(50, 80));
     }
 
     void contentSizeChangeKeepsOffsetInside() {
