@@ -63,9 +63,13 @@ bool GSEventFeed::touchEvent(QTouchEvent *event) {
     std::sort(down.begin(), down.end(),
               [](const QEventPoint &a, const QEventPoint &b) { return a.id() < b.id(); });
     QPointF sum;
-    for (const QEventPoint &point : down) sum += inWindow(point.position());
-    const CGPoint inner = fromQt(inWindow(down.first().position()));
-    const CGPoint outer = fromQt(inWindow(down.last().position()));
+    // From the screen position: a touch passed on from another widget keeps only that one.
+    const auto inWindow = [this](const QEventPoint &point) {
+        return m_widget->window()->mapFromGlobal(point.globalPosition());
+    };
+    for (const QEventPoint &point : down) sum += inWindow(point);
+    const CGPoint inner = fromQt(inWindow(down.first()));
+    const CGPoint outer = fromQt(inWindow(down.last()));
     const int before = m_fingers;
     m_fingers = int(down.size());
     m_last = m_fingers == 1 ? oneFinger(inner)

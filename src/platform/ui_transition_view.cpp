@@ -1,10 +1,13 @@
 #include "ui_transition_view.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QTouchEvent>
 
-// The outgoing view is not moved: it is drawn once into a pixmap that this overlay slides or
-// fades away, so a transition costs one grab and then only compositing.
+// The cross-fade draws the outgoing view once into a pixmap and fades that away above the new
+// view, so it costs one grab and then only compositing.
 class UITransitionView::Snapshot : public QWidget {
 public:
     explicit Snapshot(QWidget *parent) : QWidget(parent) {
@@ -12,19 +15,19 @@ public:
         hide();
     }
     QPixmap pixmap;
-    QPointF offset;
     double opacity = 1.0;
 
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setOpacity(opacity);
-        painter.drawPixmap(offset, pixmap);
+        painter.drawPixmap(0, 0, pixmap);
     }
 };
 
 UITransitionView::UITransitionView(CGRect frame, QWidget *parent)
     : UIView(frame, parent), m_snapshot(new Snapshot(this)) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
     m_animation.setDuration(kDurationMs);
@@ -43,32 +46,37 @@ void UITransitionView::transitionToView(int style, UIView *view) {
     UIView *old = m_current;
     m_style = style;
     const bool animated = style != 0 && old && old != view && isVisible();
-    if (animated) {
+    const bool fade = animated && style == 5;
+    if (fade) {
         m_snapshot->pixmap = old->grab();
         m_snapshot->setGeometry(rect());
     }
-    if (old && old != view) old->hide();
+    if (old && old != view && !(animated && !fade)) old->hide();
     if (view->parentWidget() != this) view->setParent(this);
     m_current = view;
+    view->move(0, 0);
+    view->raise();
     view->show();
     if (!animated) {
-        view->move(0, 0);
         emit transitionStarted();
         emit transitionFinished();
         return;
     }
-    step(0.0);
-    if (m_style == 5) {
-        m_snapshot->raise();  // the old page fades out above the new one
+    if (fade) {
+        m_snapshot->raise();  // the old view fades out above the new one
+        m_snapshot->show();
     } else {
-        view->raise();
+        // The old view slides out as it is; touches on it go to the new view.
+        m_leaving = old;
+        m_leavingWasTransparent = old->testAttribute(Qt::WA_TransparentForMouseEvents);
+        old->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    m_snapshot->show();
     m_animation.start();
+    m_animation.setCurrentTime(kFirstFrameMs);
     QTimer::singleShot(0, this, [this] { emit transitionStarted(); });
 }
 
-QPointF UITransitionView::slideOffset(double progress, bool incoming) const {
+QPoint UITransitionView::slideOffset(double progress) const {
     const double w = width(), h = height();
     // Where the incoming view starts, relative to its final place; the old view moves with it.
     QPointF from;
@@ -79,25 +87,34 @@ QPointF UITransitionView::slideOffset(double progress, bool incoming) const {
         case 7: from = {0, -h}; break;
         default: break;
     }
-    const QPointF incomingPos = from * (1.0 - progress);
-    return incoming ? incomingPos : incomingPos - from;
+    return (from * (1.0 - progress)).toPoint();
 }
 
 void UITransitionView::step(double progress) {
     if (!m_current) return;
     if (m_style == 5) {
-        m_current->move(0, 0);
         m_snapshot->opacity = 1.0 - progress;
-    } else {
-        m_current->move(slideOffset(progress, true).toPoint());
-        m_snapshot->offset = slideOffset(progress, false);
+        m_snapshot->update();
+        return;
     }
-    m_snapshot->update();
+    const QPoint incoming = slideOffset(progress);
+    const QPoint from = slideOffset(0.0);
+    // The old view first, so that the new one's move uncovers nothing of the old one.
+    if (m_leaving) m_leaving->move(incoming - from);
+    m_current->move(incoming);
 }
 
 void UITransitionView::finish() {
-    m_snapshot->hide();
-    m_snapshot->pixmap = QPixmap();
+    if (m_snapshot->isVisible()) {
+        m_snapshot->hide();
+        m_snapshot->pixmap = QPixmap();
+    }
+    if (m_leaving) {
+        m_leaving->hide();
+        m_leaving->setAttribute(Qt::WA_TransparentForMouseEvents, m_leavingWasTransparent);
+        m_leaving->move(0, 0);
+        m_leaving = nullptr;
+    }
     if (m_current) m_current->move(0, 0);
     emit transitionFinished();
 }
@@ -105,4 +122,61 @@ void UITransitionView::finish() {
 void UITransitionView::resizeEvent(QResizeEvent *event) {
     UIView::resizeEvent(event);
     m_snapshot->setGeometry(rect());
+}
+
+bool UITransitionView::event(QEvent *event) {
+    if (event->isPointerEvent() && forwardInput(static_cast<QPointerEvent *>(event))) return true;
+    return UIView::event(event);
+}
+
+// A touch that lands here, beside the sliding new view, belongs to the new view: from its press
+// to its release it is passed on to the view under it, as if the new view were in place.
+bool UITransitionView::forwardInput(QPointerEvent *event) {
+    const bool begins = event->type() == QEvent::MouseButtonPress ||
+                        event->type() == QEvent::MouseButtonDblClick ||
+                        event->type() == QEvent::TouchBegin;
+    if (begins && m_leaving && m_current && event->pointCount() > 0) {
+        const QPointF global = event->points().first().globalPosition();
+        QWidget *child = m_current->childAt(m_current->mapFromGlobal(global).toPoint());
+        m_inputTarget = child ? child : static_cast<QWidget *>(m_current);
+    }
+    if (!m_inputTarget) return false;
+    QWidget *target = m_inputTarget;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const bool ends =
+                event->type() == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton;
+            if (ends) m_inputTarget = nullptr;
+            QMouseEvent forwarded(event->type(), target->mapFromGlobal(mouse->globalPosition()),
+                                  mouse->scenePosition(), mouse->globalPosition(), mouse->button(),
+                                  mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+            QCoreApplication::sendEvent(target, &forwarded);
+            return true;
+        }
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel: {
+            auto *touch = static_cast<QTouchEvent *>(event);
+            if (event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel) {
+                m_inputTarget = nullptr;
+            }
+            QList<QEventPoint> points;
+            for (const QEventPoint &point : touch->points()) {
+                points.append(QEventPoint(point.id(), point.state(), point.scenePosition(),
+                                          point.globalPosition()));
+            }
+            QTouchEvent forwarded(event->type(), touch->pointingDevice(), touch->modifiers(),
+                                  points);
+            QCoreApplication::sendEvent(target, &forwarded);
+            event->accept();
+            return true;
+        }
+        default:
+            return false;
+    }
 }

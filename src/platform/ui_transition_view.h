@@ -1,6 +1,11 @@
 #pragma once
 // Shows one view at a time and animates the switch to another. Styles: 0 none, 1 push towards
 // the left, 2 push towards the right, 3 push upwards, 7 push downwards, 5 cross-fade.
+//
+// A push moves the two views themselves: the window scrolls the pixels already drawn and paints
+// only the strip that comes into sight, so a slide costs about one drawing of the view. From
+// the moment a switch starts the new view takes every touch in this view's area, also where it
+// has not slid in yet.
 
 #include <QPixmap>
 #include <QPointer>
@@ -8,10 +13,15 @@
 
 #include "ui_view.h"
 
+class QPointerEvent;
+
 class UITransitionView : public UIView {
     Q_OBJECT
 public:
     static constexpr int kDurationMs = 300;
+    // How far into its course a switch is already in its first frame, so that the first frame
+    // shown after a switch starts has visibly moved.
+    static constexpr int kFirstFrameMs = 16;
 
     explicit UITransitionView(CGRect frame, QWidget *parent = nullptr);
 
@@ -27,15 +37,20 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     class Snapshot;
     void step(double progress);
     void finish();
-    QPointF slideOffset(double progress, bool incoming) const;
+    QPoint slideOffset(double progress) const;
+    bool forwardInput(QPointerEvent *event);
 
     QPointer<UIView> m_current;
+    QPointer<UIView> m_leaving;  // the view sliding out, until the slide ends
+    bool m_leavingWasTransparent = false;
     Snapshot *m_snapshot;
     QVariantAnimation m_animation;
     int m_style = 0;
+    QPointer<QWidget> m_inputTarget;  // where a touch that landed beside the new view goes
 };

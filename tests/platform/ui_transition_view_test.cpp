@@ -1,0 +1,138 @@
+// The transition view: a push moves both views from its first frame on, every touch in its area
+// reaches the new view while the old one slides out, and a cross-fade after slides still fades.
+
+#include "ui_transition_view.h"
+
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTouchEvent>
+#include <QtTest>
+
+namespace {
+
+// A view of one colour that notes, in window points, where presses and releases reach it.
+class Plain : public UIView {
+public:
+    Plain(QColor colour, QWidget *parent) : UIView(CGRectMake(0, 0, 320, 480), parent) {
+        setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, colour);
+        setPalette(palette);
+        setAttribute(Qt::WA_AcceptTouchEvents);
+        hide();
+    }
+    QList<QPoint> presses, releases;
+
+protected:
+    bool event(QEvent *event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                presses << inWindow(static_cast<QMouseEvent *>(event)->globalPosition());
+                return true;
+            case QEvent::MouseButtonRelease:
+                releases << inWindow(static_cast<QMouseEvent *>(event)->globalPosition());
+                return true;
+            case QEvent::TouchBegin:
+                presses << inWindow(
+                    static_cast<QTouchEvent *>(event)->points().first().globalPosition());
+                return true;
+            case QEvent::TouchEnd:
+                releases << inWindow(
+                    static_cast<QTouchEvent *>(event)->points().first().globalPosition());
+                return true;
+            default:
+                return UIView::event(event);
+        }
+    }
+
+private:
+    QPoint inWindow(QPointF global) const { return window()->mapFromGlobal(global).toPoint(); }
+};
+
+}  // namespace
+
+class UITransitionViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_transition = new UITransitionView(CGRectMake(0, 0, 320, 480));
+        m_red = new Plain(Qt::red, m_transition);
+        m_blue = new Plain(Qt::blue, m_transition);
+        m_transition->transitionToView(0, m_red);
+        m_transition->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_transition));
+    }
+    void cleanup() { delete m_transition; }
+
+    void pushMovesBothViewsInItsFirstFrame_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QPoint>("from");  // where the new view comes in from
+        QTest::newRow("towards_the_left_1") << 1 << QPoint(320, 0);
+        QTest::newRow("towards_the_right_2") << 2 << QPoint(-320, 0);
+        QTest::newRow("upwards_3") << 3 << QPoint(0, 480);
+        QTest::newRow("downwards_7") << 7 << QPoint(0, -480);
+    }
+    void pushMovesBothViewsInItsFirstFrame() {
+        QFETCH(int, style);
+        QFETCH(QPoint, from);
+        m_transition->transitionToView(style, m_blue);
+        QVERIFY(m_transition->isAnimating());
+        const QPoint at = m_blue->pos();
+        QVERIFY2(QPoint::dotProduct(at, from) > 0, "comes in from the style's side");
+        QVERIFY2(at.manhattanLength() < from.manhattanLength(), "has moved already");
+        QCOMPARE(m_red->pos(), at - from);
+        // The first frame shows both views, each where it is.
+        const QImage frame = m_transition->grab().toImage();
+        QCOMPARE(frame.pixelColor(QRect(0, 0, 320, 480).intersected(m_blue->geometry()).center()),
+                 QColor(Qt::blue));
+        QCOMPARE(frame.pixelColor(QRect(0, 0, 320, 480).intersected(m_red->geometry()).center()),
+                 QColor(Qt::red));
+        QTRY_VERIFY(!m_transition->isAnimating());
+        QCOMPARE(m_blue->pos(), QPoint(0, 0));
+        QVERIFY(!m_red->isVisible());
+    }
+
+    void pressBesideTheSlidingViewReachesIt() {
+        m_transition->transitionToView(1, m_blue);  // blue comes in from the right
+        QVERIFY(m_blue->pos().x() > 20);
+        QTest::mouseClick(m_transition, Qt::LeftButton, {}, QPoint(20, 100));
+        QCOMPARE(m_blue->presses, QList<QPoint>{QPoint(20, 100)});
+        QCOMPARE(m_blue->releases, QList<QPoint>{QPoint(20, 100)});
+        QVERIFY(m_red->presses.isEmpty());
+    }
+
+    void touchBesideTheSlidingViewReachesIt() {
+        QPointingDevice *screen = QTest::createTouchDevice();
+        m_transition->transitionToView(2, m_blue);  // blue comes in from the left
+        QVERIFY(m_blue->pos().x() < -20);
+        QTest::touchEvent(m_transition, screen).press(0, QPoint(300, 400));
+        QTest::touchEvent(m_transition, screen).release(0, QPoint(300, 400));
+        QCOMPARE(m_blue->presses, QList<QPoint>{QPoint(300, 400)});
+        QCOMPARE(m_blue->releases, QList<QPoint>{QPoint(300, 400)});
+        QVERIFY(m_red->presses.isEmpty());
+    }
+
+    void crossFadeAfterASlideFades() {
+        m_transition->transitionToView(1, m_blue);
+        QTRY_VERIFY(!m_transition->isAnimating());
+        m_transition->transitionToView(5, m_red);
+        QVERIFY(m_transition->isAnimating());
+        // The old view still shows through, all over.
+        const QImage frame = m_transition->grab().toImage();
+        for (const QPoint at : {QPoint(10, 10), QPoint(160, 240), QPoint(310, 470)}) {
+            QVERIFY2(frame.pixelColor(at).blue() > 100, "the blue view fades out");
+            QVERIFY2(frame.pixelColor(at).red() > 0, "over the red one");
+        }
+        QTRY_VERIFY(!m_transition->isAnimating());
+        QCOMPARE(m_transition->grab().toImage().pixelColor(160, 240), QColor(Qt::red));
+    }
+
+private:
+    UITransitionView *m_transition = nullptr;
+    Plain *m_red = nullptr;
+    Plain *m_blue = nullptr;
+};
+
+QTEST_MAIN(UITransitionViewTest)
+#include "ui_transition_view_test.moc"
