@@ -103,24 +103,34 @@ int ImageView::reloadFile() {
     }
     _imagesize = state.imagesize;
     toResize = state.toResize;
+    decodedFor(_currentscroll) = prefData.fitScreen != 1 ? DecodedFor::OwnSize
+                                 : IsPortrait(_orient)   ? DecodedFor::UprightScreen
+                                                         : DecodedFor::TurnedScreen;
     _currentscroll->setImageFromImage(UIImage(std::move(page.image)), page.flag);
     return 0;
+}
+
+ImageView::DecodedFor &ImageView::decodedFor(const ScrollImage *scroller) {
+    return _decodedFor[scroller == _scroller1 ? 0 : 1];
 }
 
 void ImageView::fitImage() {
     _currentscroll->fitRect();
 }
 
-void ImageView::nextFile() {
-    do {
+int ImageView::nextFile() {
+    int result = 1;
+    while (result == 1) {
         ++_currentpos;
         if (_currentpos >= filenamelist.size()) {
             dofileEnd();
             SetPageData(_filenamebuf, kPageFinished);
-            return;
+            return -1;
         }
         SetPageData(_filenamebuf, int32_t(_currentpos));
-    } while (reloadFile() == 1);
+        result = reloadFile();
+    }
+    return result;
 }
 
 void ImageView::prevFile() {
@@ -156,6 +166,7 @@ void ImageView::turnPage(bool forward) {
     isDoing = 1;
     const CGPoint offset = _currentscroll->offset();
     _currentsize = _currentscroll->getPercent();
+    const DecodedFor leaving = decodedFor(_currentscroll);
     _currentscroll = _currentscroll == _scroller1 ? _scroller2 : _scroller1;
     _transition->transitionToView(kTurnStyles[_orient - 1][forward ? 1 : 0], _currentscroll);
     if (forward) {
@@ -163,7 +174,9 @@ void ImageView::turnPage(bool forward) {
     } else {
         prevFile();
     }
-    if (prefData.keepScale == 1 && !toResize) {
+    // A page sized for another screen than the one before it starts fitted, as a fresh page.
+    const bool sameScreen = decodedFor(_currentscroll) == leaving;
+    if (prefData.keepScale == 1 && !toResize && sameScreen) {
         _currentscroll->setPercent(_currentsize);
     } else {
         _currentscroll->fitRect();

@@ -47,8 +47,9 @@ public:
     int reloadFile();
     void fitImage();
     // Steps forwards or backwards to the next page that is an image, storing every index
-    // passed; past either end the book ends.
-    void nextFile();
+    // passed; past either end the book ends. nextFile answers 0 when a page is shown, -1 when
+    // the book ended or had nothing to show.
+    int nextFile();
     void prevFile();
     void dofileEnd();
 
@@ -72,9 +73,14 @@ public:
     bool pageSizeChanged() const { return toResize; }
 
 private:
+    // The screen a decoded page was sized for: fitted to the screen, a page's size depends on
+    // whether the screen stands upright or turned; at its own size, on neither.
+    enum class DecodedFor : uint8_t { OwnSize, UprightScreen, TurnedScreen };
+
     ScrollImage *makeScroller(CGRect frame, float rubberBand);
     void turnPage(bool forward);
     void closeArchive();
+    DecodedFor &decodedFor(const ScrollImage *scroller);
 
     ScrollImage *_scroller1;
     ScrollImage *_scroller2;
@@ -89,4 +95,7 @@ private:
     ImageViewDelegate *_fileDelegate = nullptr;
     int32_t _orient = 1;
     bool toResize = false;
+    // By scroller: what the page it holds was decoded for. A zoom carried from a page sized for
+    // the other screen would show the next page at the wrong size.
+    DecodedFor _decodedFor[2] = {DecodedFor::OwnSize, DecodedFor::OwnSize};
 };

@@ -56,7 +56,10 @@ private slots:
     void forwardTurnsAlternateScrollers();
     void zoomAfterTurn_data();
     void zoomAfterTurn();
-    void keptPositionIsExact();
+    void zoomAfterRotation_data();
+    void zoomAfterRotation();
+    void keptPosition_data();
+    void keptPosition();
     void pagingSkipsNonImages();
     void nextOnLastPageFinishesBook();
     void prevOnFirstPageStoresNothing();
@@ -187,8 +190,17 @@ void ImageViewTest::turnStyles() {
         m_view->scrollImageFilePrev(nullptr, nullptr);
     }
     QVERIFY(m_view->transitionView()->isAnimating());
-    QCOMPARE(m_view->currentScroller()->pos(), incomingFrom);
-    QTRY_COMPARE(m_view->currentScroller()->pos(), QPoint(0, 0));
+    // Already on its way in the first frame, from the style's side; the old page moves with it.
+    ScrollImage *incoming = m_view->currentScroller();
+    ScrollImage *leaving =
+        incoming == m_view->scroller1() ? m_view->scroller2() : m_view->scroller1();
+    const QPoint at = incoming->pos();
+    QVERIFY2(QPoint::dotProduct(at, incomingFrom) > 0, "starts on the style's side");
+    QVERIFY2(at.manhattanLength() < incomingFrom.manhattanLength(), "has moved");
+    QCOMPARE(leaving->pos(), at - incomingFrom);
+    QTRY_VERIFY(!m_view->transitionView()->isAnimating());
+    QCOMPARE(incoming->pos(), QPoint(0, 0));
+    QVERIFY(!leaving->isVisible());
 }
 
 void ImageViewTest::turnInsideTurnIsIgnored() {
@@ -234,12 +246,62 @@ void ImageViewTest::zoomAfterTurn() {
     QCOMPARE(m_view->currentScroller()->getPercent(), zoom);
 }
 
-void ImageViewTest::keptPositionIsExact() {
+void ImageViewTest::zoomAfterRotation_data() {
+    QTest::addColumn<int>("fitScreen");
+    QTest::addColumn<int>("openedIn");
+    QTest::addColumn<int>("turnedTo");
+    QTest::addColumn<float>("zoom");
+    // Pages of 800 x 1200. Fitted to the screen they are decoded 320 x 480 upright and
+    // 480 x 720 turned, and either fits its own screen at 1.0; the re-fit after the rotation
+    // gives the page on screen 1.5 (upright page, turned screen) or 0.6666667 (the reverse).
+    QTest::newRow("upright_to_turned_fits_the_page_decoded_for_the_turned_screen")
+        << 1 << 1 << 3 << 1.0f;
+    QTest::newRow("turned_to_upright_fits_the_page_decoded_for_the_upright_screen")
+        << 1 << 3 << 1 << 1.0f;
+    QTest::newRow("without_a_rotation_the_zoom_is_kept") << 1 << 1 << 1 << 1.5f;
+    // At their own size pages do not depend on the screen: the zoom re-fitted for the turned
+    // screen (480 / 800) is carried.
+    QTest::newRow("own_size_pages_keep_the_zoom_refitted_for_the_turn") << 0 << 1 << 3 << 0.6f;
+}
+
+void ImageViewTest::zoomAfterRotation() {
+    QFETCH(int, fitScreen);
+    QFETCH(int, openedIn);
+    QFETCH(int, turnedTo);
+    QFETCH(float, zoom);
+    prefData.fitScreen = uint8_t(fitScreen);
+    m_view->setOrientation(openedIn);
+    openBook({{"0.png", {800, 1200}}, {"1.png", {800, 1200}}});
+    m_view->setOrientation(turnedTo);
+    if (turnedTo != openedIn) {
+        m_view->currentScroller()->add();  // the re-fit that follows a rotation
+    } else {
+        m_view->currentScroller()->setPercent(1.5f);  // a pinch
+    }
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(m_view->currentScroller()->getPercent(), zoom);
+}
+
+void ImageViewTest::keptPosition_data() {
+    QTest::addColumn<QSize>("nextPage");
+    QTest::addColumn<QPointF>("rest");
+    // The first page, 1000 x 1300, is shown at zoom 1. The next page of its size keeps the zoom
+    // and so the position, exactly; a small one is fitted, and the position springs back.
+    QTest::newRow("inside_the_next_page_kept_exactly") << QSize(1000, 1300) << QPointF(37.5, 12.25);
+    QTest::newRow("outside_the_next_page_springs_back") << QSize(100, 150) << QPointF(0, 0);
+}
+
+void ImageViewTest::keptPosition() {
+    QFETCH(QSize, nextPage);
+    QFETCH(QPointF, rest);
     prefData.moveToTopRight = 0;
-    openBook({{"0.png", {1000, 1300}}, {"1.png", {100, 150}}});
+    openBook({{"0.png", {1000, 1300}}, {"1.png", nextPage}});
+    m_view->currentScroller()->setPercent(1.0f);
     m_view->currentScroller()->setOffset({37.5f, 12.25f});
     m_view->scrollImageFileNext(nullptr, nullptr);
     QCOMPARE(m_view->currentScroller()->offset(), CGPointMake(37.5f, 12.25f));
+    QTRY_VERIFY(!m_view->currentScroller()->isMoving());
+    QCOMPARE(toQt(m_view->currentScroller()->offset()), rest);
 }
 
 void ImageViewTest::pagingSkipsNonImages() {
