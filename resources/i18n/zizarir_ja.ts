@@ -115,5 +115,17 @@
         <source>The help text could not be read.</source>
         <translation>ヘルプを読み込めませんでした。</translation>
     </message>
+    <message>
+        <source>This book cannot be shown.</source>
+        <translation>この本は表示できません。</translation>
+    </message>
+    <message>
+        <source>This page cannot be shown.</source>
+        <translation>このページは表示できません。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 </TS>

@@ -88,18 +88,19 @@ FileBrowser *Application::makeFileBrowser(float width, float height) {
 }
 
 void Application::showStartupSheet() {
-    showSheet(QStringLiteral("Zizarir v0.3m (base Folivo0.7)"),
-              {Localized("Start with saved position last"), Localized("Settings"),
-               Localized("Cancel")},
-              _currentBrowser);
+    showSheet(
+        QStringLiteral("Zizarir v0.3m (base Folivo0.7)"), Localized("Select action"),
+        {Localized("Start with saved position last"), Localized("Settings"), Localized("Cancel")},
+        _currentBrowser);
     tmpAlertSheetId = 1;
     tmpAlertDispId = 1;
 }
 
-void Application::showSheet(const QString &title, const QStringList &buttons, UIView *above) {
+void Application::showSheet(const QString &title, const QString &body, const QStringList &buttons,
+                            UIView *above) {
     auto *sheet = new UIAlertSheet(CGRectMake(0, 240, 320, 240));
     sheet->setTitle(title);
-    sheet->setBodyText(Localized("Select action"));
+    sheet->setBodyText(body);
     for (const QString &button : buttons) sheet->addButtonWithTitle(button);
     sheet->setDelegate(this);
     sheet->presentSheetFromAboveView(above);

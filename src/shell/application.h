@@ -36,6 +36,7 @@ public:
 
     // The screens, for the desktop's keys and for tests.
     UIWindow *window() const { return m_window.get(); }
+    UIView *mainView() const { return _mainview; }
     ImageView *imageView() const { return _imageview; }
     ExNavBar *navigationBar() const { return _navbar; }
     FileBrowser *currentBrowser() const { return _currentBrowser; }
@@ -57,9 +58,13 @@ private:
     void buildNavigationBar(float width);
     FileBrowser *makeFileBrowser(float width, float height);
     void showStartupSheet();
-    void showSheet(const QString &title, const QStringList &buttons, UIView *above);
+    void showSheet(const QString &title, const QString &body, const QStringList &buttons,
+                   UIView *above);
     void switchFolderList();
     void openBook(const char *path, bool atSavedPage);
+    // Shows the viewer after the first decode of a book answered `result` (0 shown), or the
+    // notice that the book or its page cannot be shown.
+    void showOpenedBook(int result);
     void showViewer();
 
     std::unique_ptr<UIWindow> m_window;  // lives for the whole run

@@ -19,7 +19,7 @@ void Application::navigationBarButtonClicked(UINavigationBar *, int) {
     buttons << Localized("Settings") << Localized("Cancel");
     const bool overPageList = tmpAlertDispId == 2;
     auto *above = overPageList ? static_cast<UIView *>(_zbrowser) : _currentBrowser;
-    showSheet(Localized("Action"), buttons, above);
+    showSheet(Localized("Action"), Localized("Select action"), buttons, above);
     tmpAlertSheetId = overPageList ? 3 : 1;
 }
 
@@ -42,7 +42,7 @@ void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
         tmpAlertDispId = 1;
         return;
     }
-    showSheet(DisplayablePath(path),
+    showSheet(DisplayablePath(path), Localized("Select action"),
               {Localized("Start with saved position"), Localized("Start new book"),
                Localized("Page List"), Localized("Cancel")},
               _currentBrowser);
@@ -81,14 +81,31 @@ void Application::showViewer() {
 
 void Application::openBook(const char *path, bool atSavedPage) {
     _imageview->setFile(PathFromBytes(path));
+    int result = 0;
     if (atSavedPage) {
         _imageview->setPage(GetPageData(path).page);
-        _imageview->reloadFile();
-    } else if (_imageview->reloadFile() == 1) {
-        _imageview->nextFile();
+        result = _imageview->reloadFile();
+    } else {
+        result = _imageview->reloadFile();
+        if (result == 1) result = _imageview->nextFile();
     }
-    _imageview->fitImage();
-    showViewer();
+    showOpenedBook(result);
+}
+
+// The viewer comes on screen only with the page just decoded, never with what it held before.
+// Otherwise the list stays and a notice says why, from the viewer's result: 1 the page chosen is
+// not an image that can be shown; -1 the book has nothing to show.
+void Application::showOpenedBook(int result) {
+    if (result == 0) {
+        _imageview->fitImage();
+        showViewer();
+        return;
+    }
+    const char *sentence =
+        result == 1 ? "This page cannot be shown." : "This book cannot be shown.";
+    UIView *above = tmpAlertDispId == 2 ? static_cast<UIView *>(_zbrowser) : _currentBrowser;
+    showSheet(Localized(sentence), QString(), {Localized("OK")}, above);
+    tmpAlertSheetId = kNoticeSheetId;
 }
 
 void Application::alertSheetButtonClicked(UIAlertSheet *sheet, int button) {
@@ -125,9 +142,7 @@ void Application::zipFileBrowserFileSelected(ZipFileBrowser *, int row) {
     if (row == -1) return;
     _imageview->setFile(PathFromBuffer(NowFilePath));
     _imageview->setPage(row);
-    _imageview->reloadFile();
-    _imageview->fitImage();
-    showViewer();
+    showOpenedBook(_imageview->reloadFile());
 }
 
 void Application::prefsViewDone(PrefsView *) {

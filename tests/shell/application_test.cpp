@@ -57,6 +57,8 @@ private slots:
     void actionSheetOverThePageListOffersSettingsAndCancel();
     void settingsDoneReturnsToTheList();
     void aPathTooLongForTheBuffersIsNotOffered();
+    void whatCannotBeShownKeepsTheListAndSaysSo_data();
+    void whatCannotBeShownKeepsTheListAndSaysSo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -213,6 +215,89 @@ void ApplicationTest::aPathTooLongForTheBuffersIsNotOffered() {
     QCOMPARE(QString(NowFilePath), kComics + "/Alpha.zip");
     m_app->fileBrowserFileSelected(m_app->currentBrowser(), QString());
     QVERIFY(!openSheet(*m_app));
+}
+
+namespace {
+
+// How a book is opened: from the book sheet (its button number) or a row of its page list.
+enum class OpenBy { SavedPosition = 1, NewBook = 2, PageListRow = 3 };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(OpenBy)
+
+void ApplicationTest::whatCannotBeShownKeepsTheListAndSaysSo_data() {
+    QTest::addColumn<QList<ZipMember>>("members");  // empty: a file that is no zip archive
+    QTest::addColumn<OpenBy>("openBy");
+    QTest::addColumn<int>("savedOrRow");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("stored");  // the book's page in Page.dat afterwards; -3 no entry
+    const QString bookNotice = "This book cannot be shown.";
+    const QString pageNotice = "This page cannot be shown.";
+    const ZipMember text{"01.txt", "not an image"}, moreText{"02.txt", "nor this"};
+    ZipMember truncated{"01.png", page(1).left(40), false};
+    truncated.declaredSize = page(1).size();
+    const ZipMember overLimit{"02.png", QByteArray(2097153, 'x')};
+    const ZipMember image{"03.png", page(3)};
+    QTest::newRow("only_non_images_as_a_new_book_ends_finished")
+        << QList<ZipMember>{text, moreText} << OpenBy::NewBook << 0 << bookNotice << kPageFinished;
+    QTest::newRow("damaged_members_as_a_new_book_end_finished")
+        << QList<ZipMember>{truncated} << OpenBy::NewBook << 0 << bookNotice << kPageFinished;
+    QTest::newRow("no_zip_archive_as_a_new_book")
+        << QList<ZipMember>{} << OpenBy::NewBook << 0 << bookNotice << -3;
+    QTest::newRow("no_zip_archive_at_its_saved_position")
+        << QList<ZipMember>{} << OpenBy::SavedPosition << 0 << bookNotice << -3;
+    QTest::newRow("saved_position_past_the_end_keeps_it")
+        << QList<ZipMember>{image} << OpenBy::SavedPosition << 9 << bookNotice << 9;
+    QTest::newRow("saved_position_on_a_damaged_page")
+        << QList<ZipMember>{truncated, image} << OpenBy::SavedPosition << 0 << pageNotice << 0;
+    QTest::newRow("page_list_row_not_an_image")
+        << QList<ZipMember>{text, image} << OpenBy::PageListRow << 0 << pageNotice << -3;
+    QTest::newRow("page_list_row_over_the_size_limit")
+        << QList<ZipMember>{overLimit, image} << OpenBy::PageListRow << 0 << pageNotice << -3;
+}
+
+void ApplicationTest::whatCannotBeShownKeepsTheListAndSaysSo() {
+    QFETCH(QList<ZipMember>, members);
+    QFETCH(OpenBy, openBy);
+    QFETCH(int, savedOrRow);
+    QFETCH(QString, notice);
+    QFETCH(int, stored);
+    const QString path = kComics + "/Odd.zip";
+    const QByteArray key = path.toUtf8();
+    const QString host = m_dir->filePath("Comics/Odd.zip");
+    if (members.isEmpty()) {
+        QFile file(host);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain text, not an archive");
+    } else {
+        ZipBuilder zip;
+        for (const ZipMember &member : members) zip.add(member);
+        QVERIFY(zip.write(host));
+    }
+    press(*m_app, 3);
+    if (openBy == OpenBy::SavedPosition && savedOrRow != 0)
+        SetPageData(key.constData(), savedOrRow);
+    const int entriesBefore = PagesCnt;
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), path);
+    press(*m_app, openBy == OpenBy::PageListRow ? 3 : int(openBy));
+    if (openBy == OpenBy::PageListRow)
+        m_app->zipFileBrowserFileSelected(m_app->zipBrowser(), savedOrRow);
+
+    QCOMPARE(IsViewingComic, 0);
+    QVERIFY(m_app->fullScreenTransition()->containsView(m_app->mainView()));
+    UIAlertSheet *sheet = openSheet(*m_app);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->title(), notice);
+    QCOMPARE(sheet->numberOfButtons(), 1);
+    press(*m_app, 1);
+    QVERIFY(!openSheet(*m_app));
+    QVERIFY(m_app->fullScreenTransition()->containsView(m_app->mainView()));
+    if (stored == -3) {
+        QCOMPARE(PagesCnt, entriesBefore);
+    } else {
+        QCOMPARE(GetPageData(key.constData()).page, stored);
+    }
 }
 
 QTEST_MAIN(ApplicationTest)
