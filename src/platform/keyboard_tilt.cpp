@@ -1,15 +1,54 @@
 #include "keyboard_tilt.h"
 
 #include <QTimer>
-#include <cmath>
 
 namespace {
 
 constexpr int kIntervalMs = 33;
-constexpr float kLean = 0.35f;      // g along x or y while a key is held
-constexpr float kEasing = 0.4f;     // share of the way to the target covered per report
-constexpr float kSettled = 0.002f;  // closer than this to rest, the device is at rest
-constexpr float kRest[3] = {0.0f, -0.7f, -0.7f};  // upright, leaning back a little, in the hand
+
+bool IsTiltKey(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+}  // namespace
+
+void TiltGesture::press(int key) {
+    if (!IsTiltKey(key)) return;
+    // After a pause nothing is known of what the readings did meanwhile: rest first.
+    if (!active()) {
+        m_restReports = 0;
+        m_restNeeded = kLeadInReports;
+    }
+    m_pending.push_back(key);
+}
+
+bool TiltGesture::active() const {
+    return m_tiltLeft > 0 || !m_pending.empty() || m_settleLeft > 0;
+}
+
+std::array<float, 3> TiltGesture::next() {
+    std::array<float, 3> report = kRest;
+    if (m_tiltLeft > 0) {
+        const float sign = m_key == Qt::Key_Right || m_key == Qt::Key_Up ? 1.0f : -1.0f;
+        report[m_key == Qt::Key_Left || m_key == Qt::Key_Right ? 0 : 1] += sign * kLean;
+        if (--m_tiltLeft == 0) {
+            m_restReports = 0;
+            m_restNeeded = kBetweenReports;
+            m_settleLeft = kSettleReports;
+        }
+        return report;
+    }
+    ++m_restReports;
+    if (m_settleLeft > 0) --m_settleLeft;
+    if (!m_pending.empty() && m_restReports >= m_restNeeded) {
+        m_key = m_pending.front();
+        m_pending.pop_front();
+        m_tiltLeft = kTiltReports;
+    }
+    return report;
+}
+
+namespace {
 
 class TiltSource {
 public:
@@ -19,54 +58,25 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { step(); });
     }
 
-    void key(int key, bool pressed) {
-        const int index = keyIndex(key);
-        if (index < 0) return;
-        m_held[index] = pressed;
-        if (!m_timer.isActive()) m_timer.start();
+    void press(int key) {
+        m_gesture.press(key);
+        if (m_gesture.active() && !m_timer.isActive()) m_timer.start();
     }
 
     HIDEventCallback callback = nullptr;
     bool reporting() const { return m_timer.isActive(); }
 
 private:
-    static int keyIndex(int key) {
-        switch (key) {
-            case Qt::Key_Left:
-                return 0;
-            case Qt::Key_Right:
-                return 1;
-            case Qt::Key_Up:
-                return 2;
-            case Qt::Key_Down:
-                return 3;
-            default:
-                return -1;
-        }
-    }
-
     void step() {
-        const float target[3] = {kRest[0] + kLean * (float(m_held[1]) - float(m_held[0])),
-                                 kRest[1] + kLean * (float(m_held[2]) - float(m_held[3])),
-                                 kRest[2]};
-        bool settled = true;
-        for (int axis = 0; axis < 3; ++axis) {
-            m_value[axis] += (target[axis] - m_value[axis]) * kEasing;
-            if (std::fabs(m_value[axis] - target[axis]) >= kSettled) settled = false;
-        }
-        const bool held = m_held[0] || m_held[1] || m_held[2] || m_held[3];
-        if (settled && !held) {
-            std::copy(std::begin(kRest), std::end(kRest), m_value);
-            m_timer.stop();
-        }
+        const std::array<float, 3> value = m_gesture.next();
+        if (!m_gesture.active()) m_timer.stop();
         if (!callback) return;
-        HIDEvent event(kHIDEventTypeAccelerometer, m_value[0], m_value[1], m_value[2]);
+        HIDEvent event(kHIDEventTypeAccelerometer, value[0], value[1], value[2]);
         callback(nullptr, nullptr, nullptr, &event);
     }
 
     QTimer m_timer;
-    bool m_held[4] = {};
-    float m_value[3] = {kRest[0], kRest[1], kRest[2]};
+    TiltGesture m_gesture;
 };
 
 TiltSource &source() {
@@ -77,7 +87,7 @@ TiltSource &source() {
 }  // namespace
 
 void KeyboardTilt(int key, bool pressed) {
-    source().key(key, pressed);
+    if (pressed) source().press(key);
 }
 
 void SetKeyboardTiltCallback(HIDEventCallback callback) {

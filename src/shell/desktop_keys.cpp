@@ -28,7 +28,8 @@ bool DesktopKeys::eventFilter(QObject *watched, QEvent *event) {
     const bool press = event->type() == QEvent::KeyPress;
     if (!press && event->type() != QEvent::KeyRelease) return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    // A held key repeats as release and press pairs; a held tilt is one press and one release.
+    if (isTiltRepeat(key, press)) return true;
+    // A held key repeats as release and press pairs; held with Ctrl it repeats nothing.
     if (key->isAutoRepeat() && (key->modifiers() & Qt::ControlModifier)) return true;
     if (key->modifiers() & Qt::ControlModifier) {
         if (deviceKey(key->key(), press)) return true;
@@ -36,6 +37,23 @@ bool DesktopKeys::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+// A tilt is one press, whatever the hold: until the arrow that started it is let go (Ctrl may go
+// first), its repeats do nothing. A held key repeats as releases and presses that the toolkit
+// does not always mark as repeats; a repeat's press comes at the very moment of its release.
+bool DesktopKeys::isTiltRepeat(const QKeyEvent *key, bool press) {
+    if (m_tiltKey == 0 || key->key() != m_tiltKey) return false;
+    if (!press) {
+        m_tiltReleasedAt = key->timestamp();
+        return true;
+    }
+    if (key->isAutoRepeat() || m_tiltReleasedAt < 0 ||
+        key->timestamp() == quint64(m_tiltReleasedAt)) {
+        return true;
+    }
+    m_tiltKey = 0;  // let go before: a new press
+    return false;
 }
 
 bool DesktopKeys::pageKey(int key) {
@@ -72,6 +90,10 @@ bool DesktopKeys::deviceKey(int key, bool pressed) {
         case Qt::Key_Right:
         case Qt::Key_Up:
         case Qt::Key_Down:
+            if (pressed) {
+                m_tiltKey = key;
+                m_tiltReleasedAt = -1;
+            }
             KeyboardTilt(key, pressed);
             return true;
         default:

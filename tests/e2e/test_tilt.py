@@ -3,10 +3,11 @@
 import os
 import shutil
 import threading
+import time
 import unittest
 
 from harness import Reader, sheet_button, wait_until
-from library import PAGE_COLOURS, make_book
+from library import PAGE_COLOURS, crc_code, logical, make_book, read_page_dat
 
 REPORTS_PER_SECOND = 30
 # Pref.dat with every default but "Gravity page slide" on.
@@ -69,10 +70,10 @@ class Tilter(threading.Thread):
 
 
 class TiltTest(unittest.TestCase):
-    def reader_with_tilt_on(self):
+    def reader_with_tilt_on(self, pages=3):
         reader = Reader()
         self.addCleanup(reader.close)
-        make_book(os.path.join(reader.comics, "Alpha.zip"), pages=3)
+        make_book(os.path.join(reader.comics, "Alpha.zip"), pages=pages)
         os.makedirs(reader.state)
         with open(os.path.join(reader.state, "Pref.dat"), "wb") as f:
             f.write(PREFS_WITH_TILT)
@@ -124,6 +125,41 @@ class TiltTest(unittest.TestCase):
         reader.key("Right")
         reader.wait_for_pixel(160, 240, PAGE_COLOURS[2], tolerance=12, what="a turn by key")
         self.assertEqual(reader.terminate(), 0)
+
+    def test_each_keyboard_tilt_turns_one_page_whatever_the_hold(self):
+        reader = self.reader_with_tilt_on(pages=8)
+        self.open_book(reader)
+        page = 0
+        for hold in (0.05, 2.0):
+            reader.xdotool("keydown", "--window", reader.window, "ctrl+Right")
+            time.sleep(hold)
+            reader.xdotool("keyup", "--window", reader.window, "ctrl+Right")
+            page += 1
+            self.wait_for_settled_page(reader, page)
+        # Ctrl let go before the arrow ends the press all the same.
+        reader.xdotool("keydown", "--window", reader.window, "ctrl+Right")
+        reader.xdotool("keyup", "--window", reader.window, "ctrl")
+        time.sleep(0.5)
+        reader.xdotool("keyup", "--window", reader.window, "Right")
+        page += 1
+        self.wait_for_settled_page(reader, page)
+        for _ in range(3):  # three quick presses, three pages
+            reader.key("ctrl+Right")
+        page += 3
+        self.wait_for_settled_page(reader, page)
+        reader.key("ctrl+Left")
+        page -= 1
+        self.wait_for_settled_page(reader, page)
+        self.assertEqual(reader.terminate(), 0)
+        _, entries = read_page_dat(reader.state_file("Page.dat"))
+        self.assertIn((crc_code(logical("Alpha.zip").encode()), page), entries)
+
+    def wait_for_settled_page(self, reader, number):
+        """The page the tilts lead to, at rest: a turn too many would show the next colour
+        before the next press, or leave another page in Page.dat at the end."""
+        reader.wait_for_pixel(160, 240, PAGE_COLOURS[number], tolerance=12, timeout=5,
+                              what="the tilt to show page %d" % number)
+        reader.wait_for_rest()
 
 
 if __name__ == "__main__":

@@ -207,23 +207,24 @@ TEST_F(HIDEventSystemTest, DummySensorsAreNoSensors) {
 
 using KeyboardTiltTest = WithApplication;
 
-TEST_F(KeyboardTiltTest, ReportsOnlyWhileHeldOrEasingBack) {
+TEST_F(KeyboardTiltTest, PlaysOneTiltPerPressThenStops) {
     receivedX().clear();
     SetKeyboardTiltCallback(collect);
     KeyboardTilt(Qt::Key_A, true);
     EXPECT_FALSE(KeyboardTiltReporting());
-    KeyboardTilt(Qt::Key_Right, true);
-    EXPECT_TRUE(KeyboardTiltReporting());
-    EXPECT_TRUE(
-        QTest::qWaitFor([] { return !receivedX().empty() && receivedX().back() > 0.34f; }, 5000));
-    EXPECT_TRUE(KeyboardTiltReporting());
-    KeyboardTilt(Qt::Key_Right, false);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !KeyboardTiltReporting(); }, 5000));
-    EXPECT_EQ(receivedX().back(), 0.0f);
     KeyboardTilt(Qt::Key_Left, true);
-    EXPECT_TRUE(QTest::qWaitFor([] { return receivedX().back() < -0.34f; }, 5000));
-    KeyboardTilt(Qt::Key_Left, false);
+    KeyboardTilt(Qt::Key_Left, false);  // the tilt plays whatever the hold
+    EXPECT_TRUE(KeyboardTiltReporting());
     EXPECT_TRUE(QTest::qWaitFor([] { return !KeyboardTiltReporting(); }, 5000));
+    // At rest, one lean of two reports, at rest again: one report each 1/30 s, then none.
+    const std::vector<float> lean(TiltGesture::kTiltReports, -TiltGesture::kLean);
+    ASSERT_EQ(receivedX().size(), size_t(TiltGesture::kLeadInReports + TiltGesture::kTiltReports +
+                                         TiltGesture::kSettleReports));
+    EXPECT_EQ(std::vector<float>(
+                  receivedX().begin() + TiltGesture::kLeadInReports,
+                  receivedX().begin() + TiltGesture::kLeadInReports + TiltGesture::kTiltReports),
+              lean);
+    EXPECT_EQ(receivedX().back(), 0.0f);
     SetKeyboardTiltCallback(nullptr);
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
 #include <vector>
+
+#include "keyboard_tilt.h"
 
 // Printed names for failure messages.
 void PrintTo(TiltTurn turn, std::ostream *out) {
@@ -103,6 +106,99 @@ TEST(TiltDetectorState, AverageIsSinglePrecisionInTheStatedOrder) {
     const float expected = ((0.3f * 19) / 20) + (0.7f / 20);
     EXPECT_EQ(averagex, expected);
     EXPECT_EQ(cnt, 1);
+}
+
+// Keyboard tilt through the detector, report by report (30 a second), without a clock: each
+// press of an arrow key is one quick tilt and back. A release plays no part (the end-to-end tilt
+// test holds keys for various times).
+struct KeyPress {
+    int key;
+    double at;  // seconds after the first report
+};
+
+struct KeyTiltCase {
+    const char *name;
+    std::vector<KeyPress> presses;
+    int nexts;
+    int previouses;
+    int detectorAtStart;  // reports the detector has taken before the first press
+    int firstTurnWithin;  // reports after the first press
+};
+
+void PrintTo(const KeyTiltCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class KeyboardTiltThroughDetector : public testing::TestWithParam<KeyTiltCase> {};
+
+TEST_P(KeyboardTiltThroughDetector, EachPressTurnsOnePageWithinASecond) {
+    const KeyTiltCase &row = GetParam();
+    averagex = TiltGesture::kRest[0];
+    cnt = row.detectorAtStart;
+    flag1 = flag2 = 0;
+    TiltGesture gesture;
+    int nexts = 0, previouses = 0, report = 0;
+    std::vector<int> turnReports;
+    size_t pressed = 0;
+    for (; report < 30 * 60; ++report) {
+        while (pressed < row.presses.size() && row.presses[pressed].at * 30 <= report) {
+            gesture.press(row.presses[pressed++].key);
+        }
+        if (pressed == row.presses.size() && !gesture.active()) break;
+        const TiltTurn turn = DetectTilt(gesture.next()[0]);
+        if (turn != TiltTurn::None) turnReports.push_back(report);
+        nexts += turn == TiltTurn::Next;
+        previouses += turn == TiltTurn::Previous;
+    }
+    EXPECT_EQ(nexts, row.nexts);
+    EXPECT_EQ(previouses, row.previouses);
+    ASSERT_FALSE(turnReports.empty());
+    EXPECT_LE(turnReports.front() - int(row.presses.front().at * 30), row.firstTurnWithin);
+    // Once the reports have stopped the detector has settled: a device at rest turns nothing.
+    EXPECT_EQ(flag1 + flag2, 0);
+    EXPECT_LT(qAbs(averagex - TiltGesture::kRest[0]), 0.05f);
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(DetectTilt(TiltGesture::kRest[0]), TiltTurn::None);
+}
+
+// A lone press turns its page within a second (30 reports); presses that come meanwhile follow.
+const KeyTiltCase kKeyCases[] = {
+    {"RightOnTheDetectorsFirstReports", {{Qt::Key_Right, 0.0}}, 1, 0, 0, 30},
+    {"RightOnASettledDetector", {{Qt::Key_Right, 0.0}}, 1, 0, 100, 30},
+    {"LeftTurnsBack", {{Qt::Key_Left, 0.0}}, 0, 1, 100, 30},
+    {"ThreeQuickPressesTurnThree",
+     {{Qt::Key_Right, 0.0}, {Qt::Key_Right, 0.15}, {Qt::Key_Right, 0.3}},
+     3,
+     0,
+     100,
+     30},
+    {"ForwardThenBack", {{Qt::Key_Right, 0.0}, {Qt::Key_Left, 0.5}}, 1, 1, 100, 30},
+    {"UpAndDownTurnNothingButRightStillTurns",
+     {{Qt::Key_Up, 0.0}, {Qt::Key_Down, 0.1}, {Qt::Key_Right, 0.2}},
+     1,
+     0,
+     100,
+     45},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyboardTiltThroughDetector, testing::ValuesIn(kKeyCases),
+                         [](const testing::TestParamInfo<KeyTiltCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(KeyboardTiltGesture, RestsAfterItsTiltAndIgnoresOtherKeys) {
+    TiltGesture gesture;
+    gesture.press(Qt::Key_A);
+    EXPECT_FALSE(gesture.active());
+    gesture.press(Qt::Key_Right);
+    int reports = 0;
+    float highest = 0.0f;
+    while (gesture.active()) {
+        highest = std::max(highest, gesture.next()[0]);
+        ++reports;
+    }
+    EXPECT_EQ(highest, TiltGesture::kLean);
+    EXPECT_EQ(reports, TiltGesture::kLeadInReports + TiltGesture::kTiltReports +
+                           TiltGesture::kSettleReports);
 }
 
 }  // namespace
