@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fit_geometry.h"
+#include "host_paths.h"
 #include "page_data.h"
 #include "page_decoder.h"
 #include "pref_data.h"
@@ -24,7 +25,8 @@ constexpr int kTurnStyles[4][2] = {{1, 2}, {2, 1}, {3, 7}, {7, 3}};
 
 }  // namespace
 
-ImageView::ImageView(CGRect frame, QWidget *parent) : UIView(frame, parent) {
+ImageView::ImageView(CGRect frame, QWidget *parent)
+    : UIView(frame, parent), m_preparer(new PagePreparer(this)) {
     CGRect content = UIHardware::fullScreenApplicationContentRect();
     content.origin = CGPointZero;
     _scroller1 = makeScroller(frame, kFirstRubberBand);
@@ -35,6 +37,8 @@ ImageView::ImageView(CGRect frame, QWidget *parent) : UIView(frame, parent) {
     _currentscroll = _scroller1;
     addSubview(_transition);
     _transition->transitionToView(0, _currentscroll);
+    // A page found to be no image is passed over: the one after it is prepared next.
+    connect(m_preparer, &PagePreparer::prepared, this, [this] { prepareAhead(); });
 }
 
 ImageView::~ImageView() {
@@ -71,6 +75,8 @@ void ImageView::closeArchive() {
 void ImageView::setFile(const QString &path) {
     _currentpos = 0;
     closeArchive();
+    ++m_bookSerial;
+    m_preparer->clear();
     // A path that does not fit the buffer with its terminating zero opens no book, and stores
     // its reading position under no name.
     std::memset(_filenamebuf, 0, sizeof _filenamebuf);
@@ -89,10 +95,18 @@ int ImageView::reloadFile() {
         dofileEnd();
         return -1;
     }
+    const bool fitScreen = prefData.fitScreen == 1;
     PageDecodeState state{_imagesize, toResize};
     PageImage page;
-    switch (DecodeBookPage(zipfile, filenamelist[_currentpos], _orient, prefData.fitScreen == 1,
-                           state, page)) {
+    PageReadStatus status;
+    if (std::optional<PreparedPage> prepared = m_preparer->take(preparedFor(_currentpos))) {
+        status = prepared->status;
+        page = std::move(prepared->image);
+        if (status == PageReadStatus::Decoded) NotePageSize(prepared->ownSize, fitScreen, state);
+    } else {
+        status = DecodeBookPage(zipfile, filenamelist[_currentpos], _orient, fitScreen, state, page);
+    }
+    switch (status) {
         case PageReadStatus::Missing:
             dofileEnd();
             return -1;
@@ -107,11 +121,41 @@ int ImageView::reloadFile() {
                                  : IsPortrait(_orient)   ? DecodedFor::UprightScreen
                                                          : DecodedFor::TurnedScreen;
     _currentscroll->setImageFromImage(UIImage(std::move(page.image)), page.flag);
+    schedulePrepareAhead();
     return 0;
 }
 
 ImageView::DecodedFor &ImageView::decodedFor(const ScrollImage *scroller) {
     return _decodedFor[scroller == _scroller1 ? 0 : 1];
+}
+
+PreparedFor ImageView::preparedFor(uint32_t page) const {
+    return {m_bookSerial, page, _orient, prefData.fitScreen == 1};
+}
+
+void ImageView::schedulePrepareAhead() {
+    if (m_aheadScheduled) return;
+    m_aheadScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_aheadScheduled = false;
+            prepareAhead();
+        },
+        Qt::QueuedConnection);
+}
+
+void ImageView::prepareAhead() {
+    if (IsViewingComic == 0 || !zipfile) return;
+    // Past pages known to be no image; stepping back from the first page wraps to a value that
+    // is never a page index, as it does for a turn.
+    uint32_t ahead = _currentpos;
+    do {
+        ahead += m_readingForward ? 1u : uint32_t(-1);
+    } while (ahead < filenamelist.size() && m_preparer->knowsNotImage(preparedFor(ahead)));
+    if (ahead >= filenamelist.size()) return;
+    m_preparer->prepare(HostPathBytes(PathFromBuffer(_filenamebuf)), filenamelist[ahead],
+                        preparedFor(ahead));
 }
 
 void ImageView::fitImage() {
@@ -146,6 +190,7 @@ void ImageView::prevFile() {
 }
 
 void ImageView::dofileEnd() {
+    m_preparer->clear();
     if (_fileDelegate) _fileDelegate->imageViewFileEnd(this, this);
 }
 
@@ -164,6 +209,7 @@ void ImageView::scrollImageFileEnd(ScrollImage *, QObject *) {
 void ImageView::turnPage(bool forward) {
     if (isDoing == 1) return;
     isDoing = 1;
+    m_readingForward = forward;
     const CGPoint offset = _currentscroll->offset();
     _currentsize = _currentscroll->getPercent();
     const DecodedFor leaving = decodedFor(_currentscroll);
@@ -190,7 +236,10 @@ void ImageView::turnPage(bool forward) {
 }
 
 void ImageView::setOrientation(int orient) {
-    if (IsValidOrientation(orient)) _orient = orient;
+    if (IsValidOrientation(orient) && orient != _orient) {
+        _orient = orient;
+        schedulePrepareAhead();  // the page ahead is decoded anew for the new orientation
+    }
     const bool firstOnScreen = _currentscroll == _scroller1;
     _scroller1->setOrientationAnimate(orient, firstOnScreen);
     _scroller2->setOrientationAnimate(orient, !firstOnScreen);

@@ -1,7 +1,9 @@
 #pragma once
 // The page viewer: one open book, its current page, and two page scrollers that take turns on
 // screen, so that a page turn slides from the old page's scroller to the new page's one. The
-// reading position is stored at every step; the end of the book goes to the delegate.
+// reading position is stored at every step; the end of the book goes to the delegate. While a
+// book is shown and the reader rests, the page the next turn will show is decoded ahead on a
+// worker, so that the turn only swaps it in.
 
 #include <unzip.h>
 
@@ -11,6 +13,7 @@
 
 #include "book_path.h"
 #include "page_list.h"
+#include "page_preparer.h"
 #include "scroll_image.h"
 #include "ui_view.h"
 
@@ -71,6 +74,9 @@ public:
     int pageCount() const { return int(filenamelist.size()); }
     int orientation() const { return _orient; }
     bool pageSizeChanged() const { return toResize; }
+    const PagePreparer &preparer() const { return *m_preparer; }
+    // What the page at `page` of the open book is decoded for now.
+    PreparedFor preparedFor(uint32_t page) const;
 
 private:
     // The screen a decoded page was sized for: fitted to the screen, a page's size depends on
@@ -81,6 +87,10 @@ private:
     void turnPage(bool forward);
     void closeArchive();
     DecodedFor &decodedFor(const ScrollImage *scroller);
+    // Asks the worker for the page the next turn in the reading direction will show, once the
+    // events at hand are handled (the viewer is then on screen, or not).
+    void schedulePrepareAhead();
+    void prepareAhead();
 
     ScrollImage *_scroller1;
     ScrollImage *_scroller2;
@@ -98,4 +108,9 @@ private:
     // By scroller: what the page it holds was decoded for. A zoom carried from a page sized for
     // the other screen would show the next page at the wrong size.
     DecodedFor _decodedFor[2] = {DecodedFor::OwnSize, DecodedFor::OwnSize};
+
+    PagePreparer *m_preparer;
+    uint64_t m_bookSerial = 0;     // counts the books opened
+    bool m_readingForward = true;  // the direction of the last turn
+    bool m_aheadScheduled = false;
 };

@@ -96,6 +96,14 @@ DecodedPage decodePage(QByteArray &data, int orient, bool fitScreen) {
 
 }  // namespace
 
+void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state) {
+    state.toResize = false;
+    if (!fitScreen) {
+        state.toResize = DiffersByMoreThan5Percent(ownSize, state.imagesize);
+        state.imagesize = ownSize;
+    }
+}
+
 PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page, int orient, bool fitScreen,
                               PageDecodeState &state, PageImage &out) {
     unz_file_pos position = page.position;
@@ -114,11 +122,7 @@ PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page, int orient,
     DecodedPage decoded = decodePage(data, orient, fitScreen);
     if (decoded.image.isNull()) return PageReadStatus::NotImage;
 
-    state.toResize = false;
-    if (!fitScreen) {
-        state.toResize = DiffersByMoreThan5Percent(decoded.size, state.imagesize);
-        state.imagesize = decoded.size;
-    }
+    NotePageSize(decoded.size, fitScreen, state);
     out.image = std::move(decoded.image);
     out.flag = decoded.flag;
     return PageReadStatus::Decoded;

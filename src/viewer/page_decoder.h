@@ -30,6 +30,10 @@ inline constexpr unsigned long kMaxPageBytes = 2097152;
 // decoder allocate gigabytes.
 inline constexpr long long kMaxPagePixels = 64ll * 1024 * 1024;
 
+// The size note after a decode of an image of `ownSize`: `toResize` from the change of size
+// outside the fit-to-screen mode, where `imagesize` follows each page.
+void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state);
+
 // Locates the page by its recorded position, reads it, decodes it and redraws it where the fit
 // rules ask (fitScreen: fitted to the screen for orientation `orient`; otherwise only a page
 // above the size limit, made smaller). `state` changes only on Decoded; `out` is set only then.

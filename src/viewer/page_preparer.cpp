@@ -1,0 +1,102 @@
+#include "page_preparer.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace {
+
+// Pages found to be no image stay known while the decode they were found for holds.
+bool SameDecode(const PreparedFor &a, const PreparedFor &b) {
+    return a.book == b.book && a.orient == b.orient && a.fitScreen == b.fitScreen;
+}
+
+}  // namespace
+
+PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page, int orient,
+                         bool fitScreen) {
+    PreparedPage prepared;
+    unzFile zipfile = unzOpen64(hostPath.constData());
+    if (!zipfile) return prepared;
+    // A first page's size note: the own size is what it records outside the fit-to-screen mode.
+    PageDecodeState state;
+    prepared.status = DecodeBookPage(zipfile, page, orient, fitScreen, state, prepared.image);
+    prepared.ownSize = state.imagesize;
+    unzClose(zipfile);
+    return prepared;
+}
+
+PagePreparer::PagePreparer(QObject *parent) : QObject(parent) {
+    m_pool.setMaxThreadCount(1);
+    connect(&m_watcher, &QFutureWatcher<PreparedPage>::finished, this, [this] { finished(); });
+}
+
+void PagePreparer::prepare(const QByteArray &hostPath, const BookPage &page,
+                           const PreparedFor &key) {
+    if (m_wanted == key) return;  // held, known, or under way already
+    m_wanted = key;
+    if (m_page && m_page->first != key) m_page.reset();
+    std::erase_if(m_notImages, [&](const PreparedFor &known) { return !SameDecode(known, key); });
+    if (holdsPage(key) || knowsNotImage(key)) return;
+    const Job job{hostPath, page, key};
+    if (m_running) {
+        m_next = job;
+    } else {
+        start(job);
+    }
+}
+
+void PagePreparer::start(const Job &job) {
+    m_running = true;
+    m_runningFor = job.key;
+    m_watcher.setFuture(QtConcurrent::run(&m_pool, [job] {
+        return PreparePage(job.hostPath, job.page, job.key.orient, job.key.fitScreen);
+    }));
+}
+
+void PagePreparer::finished() {
+    if (!m_running) return;
+    m_running = false;
+    // Taken out of the future, so that nothing else keeps the page's pixels alive.
+    PreparedPage result = m_watcher.future().takeResult();
+    const PreparedFor key = m_runningFor;
+    if (m_wanted == key && result.status != PageReadStatus::Missing) {
+        if (result.status == PageReadStatus::NotImage) {
+            m_notImages.push_back(key);
+        } else {
+            m_page.emplace(key, std::move(result));
+        }
+        emit prepared();
+    }
+    if (m_next) {
+        const Job next = *m_next;
+        m_next.reset();
+        start(next);
+    }
+}
+
+std::optional<PreparedPage> PagePreparer::take(const PreparedFor &key) {
+    if (knowsNotImage(key)) {
+        PreparedPage notImage;
+        notImage.status = PageReadStatus::NotImage;
+        return notImage;
+    }
+    if (!m_page || m_page->first != key) {
+        m_page.reset();  // made for a page that is no longer ahead, or for another decode
+        return std::nullopt;
+    }
+    PreparedPage page = std::move(m_page->second);
+    m_page.reset();
+    m_wanted.reset();
+    return page;
+}
+
+void PagePreparer::clear() {
+    m_wanted.reset();
+    m_next.reset();
+    m_page.reset();
+    m_notImages.clear();
+}
+
+bool PagePreparer::knowsNotImage(const PreparedFor &key) const {
+    return std::find(m_notImages.begin(), m_notImages.end(), key) != m_notImages.end();
+}

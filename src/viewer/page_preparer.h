@@ -1,0 +1,85 @@
+#pragma once
+// Reads and decodes one page ahead of a page turn on a worker thread, so that the turn only
+// swaps in a ready bitmap. It holds at most one decoded page (and the indices of pages found to
+// be no image), each for exactly the decode it was made for: the caller asks for what it needs
+// and anything made for another book, page, orientation or fit is dropped, never handed out.
+// Everything but the decode itself stays on the thread that owns the preparer.
+
+#include <QByteArray>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QThreadPool>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "page_decoder.h"
+#include "page_list.h"
+
+// What a page is prepared for. `book` counts the books opened, so that a book opened again is
+// another book: its file may have changed.
+struct PreparedFor {
+    uint64_t book = 0;
+    uint32_t page = 0;
+    int orient = 1;
+    bool fitScreen = false;
+
+    bool operator==(const PreparedFor &) const = default;
+};
+
+struct PreparedPage {
+    PageReadStatus status = PageReadStatus::Missing;
+    PageImage image;  // set when Decoded
+    CGSize ownSize;   // the page's own size, when Decoded outside the fit-to-screen mode
+};
+
+// The worker's whole job: opens the archive on its own (an archive handle serves one thread),
+// reads and decodes one page, closes the archive. Missing when the archive does not open.
+PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page, int orient,
+                         bool fitScreen);
+
+class PagePreparer : public QObject {
+    Q_OBJECT
+public:
+    explicit PagePreparer(QObject *parent = nullptr);
+
+    // Prepares `page` of the archive at `hostPath` for `key`, dropping a held page made for
+    // anything else. One page is decoded at a time: a request made while another is under way
+    // starts when that one ends (and the older one is dropped then).
+    void prepare(const QByteArray &hostPath, const BookPage &page, const PreparedFor &key);
+    // What was prepared for exactly `key`, handed over once: a decoded page or a page that is
+    // no image. Nothing for a page still under way, a Missing page or another key; a page held
+    // for another key is dropped then, as the page wanted has moved on.
+    std::optional<PreparedPage> take(const PreparedFor &key);
+    // Drops everything held and anything under way.
+    void clear();
+
+    // Whether a decoded page is held for `key`; whether `key`'s page was found to be no image.
+    bool holdsPage(const PreparedFor &key) const { return m_page && m_page->first == key; }
+    bool knowsNotImage(const PreparedFor &key) const;
+    bool holdsAnything() const { return m_page.has_value() || !m_notImages.empty(); }
+    bool isBusy() const { return m_running; }
+
+signals:
+    // A page has been prepared for what was last asked for (also when it is no image).
+    void prepared();
+
+private:
+    struct Job {
+        QByteArray hostPath;
+        BookPage page;
+        PreparedFor key;
+    };
+    void start(const Job &job);
+    void finished();
+
+    // One worker; its destruction waits for a page under way (which touches nothing else).
+    QThreadPool m_pool;
+    QFutureWatcher<PreparedPage> m_watcher;
+    bool m_running = false;
+    PreparedFor m_runningFor;
+    std::optional<PreparedFor> m_wanted;  // the last request; none once cleared
+    std::optional<Job> m_next;            // the last request, waiting for the running one
+    std::optional<std::pair<PreparedFor, PreparedPage>> m_page;
+    std::vector<PreparedFor> m_notImages;
+};

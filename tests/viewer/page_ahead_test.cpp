@@ -1,0 +1,224 @@
+// The viewer decodes the page ahead on a worker while the reader rests: a turn shows exactly
+// what a decode at the turn would, a prepared page made for another orientation, fit or book is
+// never shown, pages that are no image are passed over as without reading ahead, and nothing is
+// prepared once the viewer is left.
+
+#include <QtTest>
+#include <cstring>
+
+#include "host_paths.h"
+#include "image_view.h"
+#include "page_data.h"
+#include "page_images.h"
+#include "pref_data.h"
+#include "ui_hardware.h"
+#include "viewing_state.h"
+#include "zip_builder.h"
+
+namespace {
+
+const char kBook[] = "/var/mobile/Media/Comic/book.zip";
+const char kOtherBook[] = "/var/mobile/Media/Comic/other.zip";
+
+// Leaves the viewer as the application does.
+class LeavingDelegate : public ImageViewDelegate {
+public:
+    void imageViewFileEnd(ImageView *, ImageView *) override { IsViewingComic = 0; }
+};
+
+// A page image, or a member that is no page image in one of the ways a book can hold one.
+enum class Member { Image, Text, Truncated, OverSizeLimit };
+
+// Members 10.png, 11.png, ... in that order; pages are told apart by their sizes.
+bool WriteBook(const char *path, const QList<QPair<Member, QSize>> &members) {
+    ZipBuilder zip;
+    int number = 0;
+    for (const auto &[kind, size] : members) {
+        const QByteArray name = QByteArray::number(10 + number) + ".png";
+        const QByteArray page = MakePage(size, number, "png");
+        switch (kind) {
+            case Member::Image: zip.add(name, page); break;
+            case Member::Text: zip.add(name, "not a picture\n"); break;
+            case Member::Truncated:
+                zip.add({.name = name, .data = page, .declaredSize = page.size() * 4});
+                break;
+            case Member::OverSizeLimit: zip.add(name, QByteArray(kMaxPageBytes + 1, 'x')); break;
+        }
+        ++number;
+    }
+    return zip.write(HostPath(path));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(CGSize)
+
+class PageAheadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void turnShowsThePreparedPage();
+    void preparedPageDroppedWhenItNoLongerFits_data();
+    void preparedPageDroppedWhenItNoLongerFits();
+    void pagesThatAreNoImagesAsWithoutReadingAhead_data();
+    void pagesThatAreNoImagesAsWithoutReadingAhead();
+    void backwardTurnsPrepareThePageBefore();
+    void nothingPreparedOnceTheViewerIsLeft();
+
+private:
+    void open(const char *path, int page = 0);
+    void waitForPageAhead(uint32_t page);
+    CGSize shown() const { return m_view->currentScroller()->image().size(); }
+    float shownWidth() const { return shown().width; }
+
+    QTemporaryDir *m_dir = nullptr;
+    ImageView *m_view = nullptr;
+    LeavingDelegate m_delegate;
+};
+
+void PageAheadTest::init() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    SetHostRoots(m_dir->filePath("comics"), m_dir->filePath("state"));
+    InitPrefs();
+    prefData.fitScreen = 0;  // pages keep their own sizes, which tell them apart
+    UIHardware::_setStatusBarHeight(0.0f);
+    std::memset(pageData, 0, sizeof pageData);
+    PagesCnt = 0;
+    isDoing = 0;
+    m_view = new ImageView(CGRectMake(0, 0, 320, 480));
+    m_view->setImageDelegate(&m_delegate);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+}
+
+void PageAheadTest::cleanup() {
+    delete m_view;
+    delete m_dir;
+    IsViewingComic = 0;
+}
+
+void PageAheadTest::open(const char *path, int page) {
+    m_view->setFile(path);
+    m_view->setPage(page);
+    QCOMPARE(m_view->reloadFile(), 0);
+    m_view->fitImage();
+    IsViewingComic = 1;
+}
+
+void PageAheadTest::waitForPageAhead(uint32_t page) {
+    QTRY_VERIFY(m_view->preparer().holdsPage(m_view->preparedFor(page)));
+}
+
+void PageAheadTest::turnShowsThePreparedPage() {
+    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}}, {Member::Image, {110, 150}}, {Member::Image, {120, 150}}}));
+    open(kBook);
+    waitForPageAhead(1);
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(m_view->currentPosition(), 1u);
+    QCOMPARE(shownWidth(), 110.0f);
+    QCOMPARE(GetPageData(kBook).page, 1);
+    // The bitmap is the one a decode at the turn makes.
+    const QImage prepared = m_view->currentScroller()->image().imageRef();
+    QCOMPARE(m_view->reloadFile(), 0);
+    QCOMPARE(m_view->currentScroller()->image().imageRef(), prepared);
+    waitForPageAhead(2);
+}
+
+void PageAheadTest::preparedPageDroppedWhenItNoLongerFits_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<CGSize>("expected");
+    // The 1600 x 2400 page is prepared fitted to portrait (320 x 480).
+    QTest::newRow("orientation") << "orientation" << CGSizeMake(480, 720);
+    QTest::newRow("fit setting") << "fit" << CGSizeMake(666, 1000);
+    QTest::newRow("book") << "book" << CGSizeMake(320, 320);
+}
+
+void PageAheadTest::preparedPageDroppedWhenItNoLongerFits() {
+    QFETCH(QString, change);
+    QFETCH(CGSize, expected);
+    prefData.fitScreen = 1;
+    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}}, {Member::Image, {1600, 2400}}}));
+    QVERIFY(WriteBook(kOtherBook, {{Member::Image, {100, 150}}, {Member::Image, {600, 600}}}));
+    open(kBook);
+    waitForPageAhead(1);
+    const PreparedFor stale = m_view->preparedFor(1);
+    if (change == "orientation") {
+        m_view->setOrientation(3);
+    } else if (change == "fit") {
+        prefData.fitScreen = 0;
+    } else {
+        open(kOtherBook);
+    }
+    QVERIFY(!m_view->preparer().holdsPage(m_view->preparedFor(1)));
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(m_view->currentPosition(), 1u);
+    QCOMPARE(shown(), expected);
+    QVERIFY(!m_view->preparer().holdsPage(stale));
+}
+
+void PageAheadTest::pagesThatAreNoImagesAsWithoutReadingAhead_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("ahead");
+    const QList<QPair<const char *, Member>> kinds = {{"text", Member::Text},
+                                                     {"truncated", Member::Truncated},
+                                                     {"over the size limit", Member::OverSizeLimit}};
+    for (const auto &[name, kind] : kinds) {
+        QTest::addRow("%s, read ahead", name) << int(kind) << true;
+        QTest::addRow("%s, not read ahead", name) << int(kind) << false;
+    }
+}
+
+void PageAheadTest::pagesThatAreNoImagesAsWithoutReadingAhead() {
+    QFETCH(int, kind);
+    QFETCH(bool, ahead);
+    const Member bad = Member(kind);
+    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}}, {bad, {100, 150}}, {bad, {100, 150}}, {Member::Image, {130, 150}}}));
+    open(kBook);
+    if (ahead) {
+        QTRY_VERIFY(m_view->preparer().knowsNotImage(m_view->preparedFor(2)));
+        waitForPageAhead(3);
+    } else {
+        IsViewingComic = 0;  // nothing is read ahead off screen
+    }
+    // The first image after them is shown, and stored.
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(m_view->currentPosition(), 3u);
+    QCOMPARE(GetPageData(kBook).page, 3);
+    QCOMPARE(shownWidth(), 130.0f);
+    // Backwards, the same pages are passed over to the first.
+    m_view->scrollImageFilePrev(nullptr, nullptr);
+    QCOMPARE(m_view->currentPosition(), 0u);
+    QCOMPARE(GetPageData(kBook).page, 0);
+    QCOMPARE(shownWidth(), 100.0f);
+}
+
+void PageAheadTest::backwardTurnsPrepareThePageBefore() {
+    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}}, {Member::Image, {110, 150}}, {Member::Image, {120, 150}}}));
+    open(kBook, 2);
+    m_view->scrollImageFilePrev(nullptr, nullptr);
+    QCOMPARE(m_view->currentPosition(), 1u);
+    waitForPageAhead(0);
+    m_view->scrollImageFilePrev(nullptr, nullptr);
+    QCOMPARE(shownWidth(), 100.0f);
+}
+
+void PageAheadTest::nothingPreparedOnceTheViewerIsLeft() {
+    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}}, {Member::Image, {110, 150}}, {Member::Image, {120, 150}}}));
+    open(kBook);
+    waitForPageAhead(1);
+    m_view->scrollImageFileEnd(nullptr, nullptr);
+    // Leaving right after a turn: the page ahead it asked for is not prepared.
+    open(kBook);
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    m_view->scrollImageFileEnd(nullptr, nullptr);
+    QTRY_VERIFY(!m_view->preparer().isBusy());
+    QCoreApplication::processEvents();
+    QVERIFY(!m_view->preparer().holdsAnything());
+    QVERIFY(!m_view->preparer().isBusy());
+}
+
+QTEST_MAIN(PageAheadTest)
+#include "page_ahead_test.moc"
