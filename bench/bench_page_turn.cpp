@@ -1,13 +1,14 @@
-// From the touch-up on the next-page button to the first painted frame of the page turn, for
-// fit-screen pages (1600 x 2400 JPEG shown at 320 x 480), beside the decoding of the same pages
-// alone. The turn must cost the decoding and little more: the transition grabs the old page
-// once and the new page is drawn at the size it was decoded to.
+// From the touch-up on the next-page button to the first frame on screen whose pixels differ
+// from the page before, for fit-screen pages (1600 x 2400 JPEG shown at 320 x 480), with the
+// page ahead decoded ahead of the turn and without, beside the decoding of the same pages alone.
+// With the page ready the turn only swaps it in; without, it costs the decoding and little more.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -19,6 +20,7 @@
 #include "ui_hardware.h"
 #include "ui_image_view.h"
 #include "ui_transition_view.h"
+#include "viewing_state.h"
 #include "zip_builder.h"
 
 namespace {
@@ -43,17 +45,10 @@ const QTemporaryDir &Library() {
     return dir;
 }
 
-// Notes the first paint of a widget.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
+// What the window shows: the offscreen platform's copy of its backing store.
+QImage Screen(QWidget &window) {
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
 
 void Release(QWidget *widget, QEvent::Type type) {
     const QPointF at(300, 470);  // the next-page button
@@ -84,32 +79,40 @@ void BM_DecodeOnly(benchmark::State &state) {
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 
+// Argument 1: the page ahead is ready (the reader rested on the page); 0: nothing is read ahead.
 void BM_TouchUpToFirstFrame(benchmark::State &state) {
+    const bool ahead = state.range(0) == 1;
     Library();
     InitPrefs();
     UIHardware::_setStatusBarHeight(0.0f);
+    IsViewingComic = ahead ? 1 : 0;
     ImageView view(CGRectMake(0, 0, 320, 480));
     view.show();
     OpenAtFirstPage(view);
     QCoreApplication::processEvents();
-    PaintWatch watch;
-    view.scroller1()->imageView()->installEventFilter(&watch);
-    view.scroller2()->imageView()->installEventFilter(&watch);
     for (auto _ : state) {
         if (view.currentPosition() + 1 >= uint32_t(kPages)) OpenAtFirstPage(view);
+        while (view.transitionView()->isAnimating() ||
+               (ahead && !view.preparer().holdsPage(view.preparedFor(view.currentPosition() + 1)))) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QCoreApplication::processEvents();
+        const QImage before = Screen(view);
         ScrollImage *shown = view.currentScroller();
         Release(shown, QEvent::MouseButtonPress);
-        watch.painted = false;
         QElapsedTimer clock;
         clock.start();
         Release(shown, QEvent::MouseButtonRelease);
-        while (!watch.painted) QCoreApplication::processEvents();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        // The rest of the slide is not part of the measure.
-        while (view.transitionView()->isAnimating()) QCoreApplication::processEvents();
+        qint64 elapsed = 0;
+        do {
+            QCoreApplication::processEvents();
+            elapsed = clock.nsecsElapsed();  // the end of the pass that painted the frame
+        } while (Screen(view) == before);
+        state.SetIterationTime(double(elapsed) / 1e9);
     }
+    IsViewingComic = 0;
 }
-BENCHMARK(BM_TouchUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchUpToFirstFrame)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
