@@ -107,7 +107,7 @@ class Bench:
     def __init__(self, build, book, scale):
         self.scale = scale
         harness.BINARY = os.path.join(build, "zizarir")
-        self.reader = Reader(args=["--scale", str(scale)])
+        self.reader = Reader(scale=scale)
         os.symlink(book, os.path.join(self.reader.comics, "Bench.zip"))
 
     def point(self, x, y):

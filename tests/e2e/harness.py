@@ -1,7 +1,7 @@
 """Runs the real reader in a private X server and acts on it with real input events.
 
 Each Reader gets its own Xvfb, a temporary comics folder and a temporary state folder. Tests act
-through xdotool in window points (the window has scale 1 here), read the screen through
+through xdotool in window points (the window has scale 1 unless asked), read the screen through
 ImageMagick's `import`, and read the state files once the reader has quit.
 """
 
@@ -83,12 +83,13 @@ def close_to(rgb, expected, tolerance=40):
 # The reader under test
 
 class Reader:
-    def __init__(self, comics=None, state=None, args=()):
+    def __init__(self, comics=None, state=None, args=(), scale=1):
         self.tmp = tempfile.mkdtemp(prefix="zizarir-e2e-")
         self.comics = comics or os.path.join(self.tmp, "Comics")
         self.state = state or os.path.join(self.tmp, "state", "zizarir")
         os.makedirs(self.comics, exist_ok=True)
         self.args = list(args)
+        self.scale = scale
         self.env = {}  # extra environment of the reader
         self.xvfb = None
         self.process = None
@@ -125,7 +126,8 @@ class Reader:
             self.stdout.close()
         self.stdout = open(self.stdout_path, "ab")
         self.process = subprocess.Popen(
-            [BINARY, "--comics", self.comics, "--state", self.state, "--scale", "1"] + self.args,
+            [BINARY, "--comics", self.comics, "--state", self.state, "--scale",
+             str(self.scale)] + self.args,
             env=env, stdout=self.stdout, stderr=subprocess.DEVNULL)
         self.window = wait_until(self._find_window, what="the reader's window")
         return self
