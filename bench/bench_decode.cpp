@@ -52,12 +52,12 @@ void decodeBookPages(benchmark::State &state, const QByteArray &page, bool fitSc
     PageDecodeState decodeState;
     for (auto _ : state) {
         PageImage image;
-        if (DecodeBookPage(zipfile, bookPage, 1, fitScreen, decodeState, image) !=
+        if (DecodeBookPage(zipfile, bookPage, {1, fitScreen}, decodeState, image) !=
             PageReadStatus::Decoded) {
             state.SkipWithError("page did not decode");
             break;
         }
-        benchmark::DoNotOptimize(image.image.constBits());
+        benchmark::DoNotOptimize(image.bitmap.constBits());
     }
     unzClose(zipfile);
     state.SetLabel(QString("%1 bytes").arg(page.size()).toStdString());
@@ -147,7 +147,7 @@ void BM_PeakMemory_Paging100(benchmark::State &state) {
         const std::vector<BookPage> pages = ReadPageList(zipfile);
         PageDecodeState decodeState;
         PageImage shown[2];
-        DecodeBookPage(zipfile, pages[0], 1, fitScreen, decodeState, shown[0]);
+        DecodeBookPage(zipfile, pages[0], {1, fitScreen}, decodeState, shown[0]);
         shown[0] = PageImage();
         malloc_trim(0);                        // what the heap keeps free would hide growth
         QFile clear("/proc/self/clear_refs");  // writing 5 resets the peak to the present
@@ -155,10 +155,10 @@ void BM_PeakMemory_Paging100(benchmark::State &state) {
         clear.close();
         const long long start = statusKiB("VmRSS:");
         for (size_t i = 0; i < pages.size(); ++i) {
-            DecodeBookPage(zipfile, pages[i], 1, fitScreen, decodeState, shown[i % 2]);
+            DecodeBookPage(zipfile, pages[i], {1, fitScreen}, decodeState, shown[i % 2]);
         }
         peakKiB = statusKiB("VmHWM:") - start;
-        decodedBytes = shown[0].image.sizeInBytes();
+        decodedBytes = shown[0].bitmap.sizeInBytes();
         unzClose(zipfile);
     }
     const double mib = 1 << 20;

@@ -56,8 +56,8 @@ void BM_Locate_ByPosition(benchmark::State &state) {
     const BookPage page = ReadPageList(zipfile).at(pageIndex(state));
     QByteArray buffer;
     for (auto _ : state) {
-        unz_file_pos position = page.position;
-        unzGoToFilePos(zipfile, &position);
+        unz64_file_pos position = page.position;
+        unzGoToFilePos64(zipfile, &position);
         readCurrent(zipfile, buffer);
         benchmark::DoNotOptimize(buffer.constData());
     }

@@ -72,8 +72,8 @@ void BM_DecodeOnly(benchmark::State &state) {
     int next = 0;
     for (auto _ : state) {
         PageImage image;
-        DecodeBookPage(zip, pages[next++ % kPages], 1, true, decode, image);
-        benchmark::DoNotOptimize(image.image.constBits());
+        DecodeBookPage(zip, pages[next++ % kPages], {1, true}, decode, image);
+        benchmark::DoNotOptimize(image.bitmap.constBits());
     }
     unzClose(zip);
 }

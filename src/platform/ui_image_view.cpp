@@ -93,6 +93,12 @@ void UIImageView::paintEvent(QPaintEvent *) {
     const CGAffineTransform linear = LinearPart(shownTransform());
     const qreal ratio = devicePixelRatioF();
     const QSize device(qRound(width() * ratio), qRound(height() * ratio));
+    if (linear.a > 0.0f && linear.d > 0.0f && IsAxisAligned(linear) &&
+        m_image.imageRef().size() == device) {
+        // A bitmap made for these pixels: one image pixel to one screen pixel, no copy.
+        painter.drawImage(QRectF(0, 0, width(), height()), m_image.imageRef());
+        return;
+    }
     if (IsAxisAligned(linear) && qint64(device.width()) * device.height() <= kMaxCachedPixels) {
         if (m_cache.size() != device) {
             m_cache = scaledCopy(device);

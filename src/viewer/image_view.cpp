@@ -5,7 +5,6 @@
 #include "fit_geometry.h"
 #include "host_paths.h"
 #include "page_data.h"
-#include "page_decoder.h"
 #include "pref_data.h"
 #include "tilt_detector.h"
 #include "ui_hardware.h"
@@ -102,9 +101,9 @@ int ImageView::reloadFile() {
     if (std::optional<PreparedPage> prepared = m_preparer->take(preparedFor(_currentpos))) {
         status = prepared->status;
         page = std::move(prepared->image);
-        if (status == PageReadStatus::Decoded) NotePageSize(prepared->ownSize, fitScreen, state);
+        if (status == PageReadStatus::Decoded) NotePageSize(page.ownSize, fitScreen, state);
     } else {
-        status = DecodeBookPage(zipfile, filenamelist[_currentpos], _orient, fitScreen, state, page);
+        status = DecodeBookPage(zipfile, filenamelist[_currentpos], decodeRequest(), state, page);
     }
     switch (status) {
         case PageReadStatus::Missing:
@@ -120,7 +119,7 @@ int ImageView::reloadFile() {
     decodedFor(_currentscroll) = prefData.fitScreen != 1 ? DecodedFor::OwnSize
                                  : IsPortrait(_orient)   ? DecodedFor::UprightScreen
                                                          : DecodedFor::TurnedScreen;
-    _currentscroll->setImageFromImage(UIImage(std::move(page.image)), page.flag);
+    _currentscroll->setImageFromImage(UIImage(std::move(page.bitmap), page.size), page.flag);
     schedulePrepareAhead();
     return 0;
 }
@@ -155,7 +154,11 @@ void ImageView::prepareAhead() {
     } while (ahead < filenamelist.size() && m_preparer->knowsNotImage(preparedFor(ahead)));
     if (ahead >= filenamelist.size()) return;
     m_preparer->prepare(HostPathBytes(PathFromBuffer(_filenamebuf)), filenamelist[ahead],
-                        preparedFor(ahead));
+                        preparedFor(ahead), decodeRequest());
+}
+
+PageDecodeRequest ImageView::decodeRequest() const {
+    return {_orient, prefData.fitScreen == 1, screct.size, devicePixelRatioF(), 0.0f};
 }
 
 void ImageView::fitImage() {

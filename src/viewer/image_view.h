@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "book_path.h"
+#include "page_decoder.h"
 #include "page_list.h"
 #include "page_preparer.h"
 #include "scroll_image.h"
@@ -84,6 +85,8 @@ private:
     enum class DecodedFor : uint8_t { OwnSize, UprightScreen, TurnedScreen };
 
     ScrollImage *makeScroller(CGRect frame, float rubberBand);
+    // The current page's decode: for the screen's pixels at the zoom that fits the page.
+    PageDecodeRequest decodeRequest() const;
     void turnPage(bool forward);
     void closeArchive();
     DecodedFor &decodedFor(const ScrollImage *scroller);

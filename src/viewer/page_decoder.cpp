@@ -2,112 +2,170 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <cmath>
+#include <optional>
 
+#include "fit_geometry.h"
 #include "fit_size.h"
+#include "image_signature.h"
+#include "jpeg_markers.h"
 
 namespace {
 
-// Lets an image of kMaxPagePixels 32-bit pixels through Qt's own allocation guard, so that one
-// rule (the declared size) decides what is too large.
-void allowLargestPage() {
+constexpr long long kBytesPerPixel = 4;
+
+// Qt's own allocation guard refuses any image above the decode bound, so that formats which
+// tell their size only by decoding keep to it too.
+void limitDecodeAllocation() {
     static const bool done = [] {
-        constexpr long long bytes = kMaxPagePixels * 4;
-        QImageReader::setAllocationLimit(int(bytes / (1024 * 1024)) + 1);
+        QImageReader::setAllocationLimit(int(kMaxDecodeBytes / (1024 * 1024)));
         return true;
     }();
     Q_UNUSED(done);
 }
 
-bool tooManyPixels(QSize size) {
-    return (long long)size.width() * (long long)size.height() > kMaxPagePixels;
+long long pixels(QSize size) {
+    return (long long)size.width() * (long long)size.height();
 }
 
-// Reads the current member whole into `data`; false on a read error or a short read.
-bool readCurrentMember(unzFile zipfile, ZPOS64_T size, QByteArray &data) {
-    if (unzOpenCurrentFile(zipfile) != UNZ_OK) return false;
+CGSize toCG(QSize size) {
+    return CGSizeMake(float(size.width()), float(size.height()));
+}
+
+// Reads the rest of the open current member after the `data.size()` bytes already read.
+bool readRest(unzFile zipfile, ZPOS64_T size, QByteArray &data) {
+    const qsizetype done = data.size();
     data.resize(qsizetype(size));
-    const int count = unzReadCurrentFile(zipfile, data.data(), unsigned(size));
-    unzCloseCurrentFile(zipfile);
-    return count >= 0 && ZPOS64_T(count) == size;
+    const unsigned wanted = unsigned(size - ZPOS64_T(done));
+    if (wanted == 0) return true;
+    const int count = unzReadCurrentFile(zipfile, data.data() + done, wanted);
+    return count >= 0 && unsigned(count) == wanted;
 }
 
-QSize redrawSize(CGSize image, int orient, bool fitScreen) {
-    return fitScreen ? FitScreenSize(image, orient) : LimitedSize(image);
+// Reads the open current member: its first bytes, and the rest only when they may be an image.
+PageReadStatus readOpenMember(unzFile zipfile, ZPOS64_T size, QByteArray &data) {
+    data.resize(qsizetype(std::min<ZPOS64_T>(size, kImageSignatureBytes)));
+    const int count = unzReadCurrentFile(zipfile, data.data(), unsigned(data.size()));
+    if (count < 0 || count != data.size() || !MayBeImage(data)) return PageReadStatus::NotImage;
+    return readRest(zipfile, size, data) ? PageReadStatus::Decoded : PageReadStatus::NotImage;
 }
 
-// The redraw: a smooth scale into an image of its own, premultiplied ARGB32 (converted in place).
-QImage redrawn(QImage image, QSize size) {
-    if (image.size() != size) {
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    return image;
-}
-
-// The size a JPEG is decoded at before its redraw to `target`: the smallest of 1/2, 1/4 and 1/8
-// of `image` that still covers `target` (the DCT's fast reductions; other fractions are slower
-// than a full decode), or `image` itself. Other readers decode whole at any scaled size, so they
-// get no reduced size.
+// The size a JPEG is decoded at before it is scaled to `target`: the smallest of 1/2, 1/4 and
+// 1/8 of `image` that still covers `target` (the DCT's fast reductions; other fractions are
+// slower than a full decode), or `image` itself; and never a size above the decode bound.
 QSize jpegDecodeSize(QSize image, QSize target) {
     QSize size = image;
     for (int divisor = 2; divisor <= 8; divisor *= 2) {
         const QSize reduced(image.width() / divisor, image.height() / divisor);
-        if (reduced.width() < target.width() || reduced.height() < target.height()) break;
+        const bool covers =
+            reduced.width() >= target.width() && reduced.height() >= target.height();
+        if (!covers && pixels(size) * kBytesPerPixel <= kMaxDecodeBytes) break;
         size = reduced;
     }
     return size;
 }
 
-struct DecodedPage {
-    QImage image;      // null when the data is no image or declares too many pixels
-    CGSize size;       // the image's own size, from its header when it declares one
-    signed char flag;  // 1 when `image` is redrawn at a new size
+// The fit rules' size for an image of `own` pixels, or 0 x 0 when there is no redraw.
+QSize redrawSize(CGSize own, const PageDecodeRequest &request) {
+    return request.fitScreen ? FitScreenSize(own, request.orient) : LimitedSize(own);
+}
+
+// The sizes of a page whose own size is known.
+struct PagePlan {
+    CGSize own;
+    QSize redraw;  // 0 x 0: no redraw
+    CGSize size;   // in points
+    QSize bitmap;  // in pixels
 };
 
-// When a redraw follows, a JPEG is decoded at a reduced scale first.
-DecodedPage decodePage(QByteArray &data, int orient, bool fitScreen) {
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
-    QSize declared = reader.size();
-    QSize target;
-    if (declared.isValid()) {
-        if (tooManyPixels(declared)) return {};
-        target = redrawSize(CGSizeMake(declared.width(), declared.height()), orient, fitScreen);
-        if (tooManyPixels(target)) return {};
-        if (!target.isEmpty() && reader.format() == "jpeg") {
-            reader.setScaledSize(jpegDecodeSize(declared, target));
-        }
+// Nothing when the image or its redraw size declares too many pixels.
+std::optional<PagePlan> planFor(QSize own, const PageDecodeRequest &request) {
+    if (pixels(own) > kMaxPagePixels) return std::nullopt;
+    PagePlan plan{toCG(own), redrawSize(toCG(own), request), {}, {}};
+    if (pixels(plan.redraw) > kMaxPagePixels) return std::nullopt;
+    plan.size = plan.redraw.isEmpty() ? plan.own : toCG(plan.redraw);
+    const float zoom = request.zoom > 0.0f
+                           ? request.zoom
+                           : FitZoom(plan.size, request.area, IsPortrait(request.orient));
+    plan.bitmap = PageBitmapSize(plan.size, plan.own, zoom, request.devicePixelRatio);
+    return plan;
+}
+
+// Whether decoding the whole image keeps to the decode bound. A JPEG has reduced decodes: its
+// sequential form decodes a band of rows at a time, its progressive form keeps every
+// coefficient. Other formats decode whole, into the pixel format their header announces (32-bit
+// when it announces none).
+bool decodeFitsBound(const QImageReader &reader, QSize declared,
+                     const std::optional<JpegLayout> &jpeg) {
+    if (jpeg) return jpeg->coefficientBytes <= kMaxDecodeBytes;
+    const QImage::Format format = reader.imageFormat();
+    const long long bits = format == QImage::Format_Invalid
+                               ? kBytesPerPixel * 8
+                               : QImage::toPixelFormat(format).bitsPerPixel();
+    return pixels(declared) * bits / 8 <= kMaxDecodeBytes;
+}
+
+// The bitmap: `image` scaled smoothly to `size` into premultiplied ARGB32 (converted in place),
+// or kept as decoded when it is the page at its own size.
+QImage bitmapOf(QImage image, QSize size, bool redrawn) {
+    if (image.size() != size) {
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        redrawn = true;
     }
-    QImage image = reader.read();
-    if (image.isNull()) return {};
-    if (!declared.isValid()) {
-        // A format that tells its size only by decoding: the same rules, applied afterwards.
-        declared = image.size();
-        if (tooManyPixels(declared)) return {};
-        target = redrawSize(CGSizeMake(declared.width(), declared.height()), orient, fitScreen);
-        if (tooManyPixels(target)) return {};
-    }
-    const CGSize size = CGSizeMake(declared.width(), declared.height());
-    if (target.isEmpty()) return {std::move(image), size, 0};
-    return {redrawn(std::move(image), target), size, 1};
+    if (redrawn) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 }  // namespace
 
-void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state) {
-    state.toResize = false;
-    if (!fitScreen) {
-        state.toResize = DiffersByMoreThan5Percent(ownSize, state.imagesize);
-        state.imagesize = ownSize;
+QSize PageBitmapSize(CGSize size, CGSize ownSize, float zoom, qreal devicePixelRatio) {
+    // The image view's frame in points is rounded to whole points, then to device pixels.
+    double width = std::round(std::round(double(size.width) * zoom) * devicePixelRatio);
+    double height = std::round(std::round(double(size.height) * zoom) * devicePixelRatio);
+    const double toOwn = std::min(double(ownSize.width) / width, double(ownSize.height) / height);
+    const double toBound = std::sqrt(double(kMaxBitmapPixels) / (width * height));
+    const double shrink = std::min({1.0, toOwn, toBound});
+    if (shrink < 1.0) {
+        width = std::floor(width * shrink);
+        height = std::floor(height * shrink);
     }
+    return QSize(std::max(1, int(width)), std::max(1, int(height)));
 }
 
-PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page, int orient, bool fitScreen,
-                              PageDecodeState &state, PageImage &out) {
-    unz_file_pos position = page.position;
-    if (zipfile == nullptr || unzGoToFilePos(zipfile, &position) != UNZ_OK) {
+bool DecodePageData(const QByteArray &data, const PageDecodeRequest &request, PageImage &out) {
+    limitDecodeAllocation();
+    std::optional<JpegLayout> jpeg;
+    if (IsJpeg(data)) {
+        jpeg = InspectJpeg(data);
+        if (jpeg->scans > kMaxJpegScans) return false;
+    }
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    const QSize declared = reader.size();
+    std::optional<PagePlan> plan;
+    if (declared.isValid() && !declared.isEmpty()) {
+        plan = planFor(declared, request);
+        if (!plan || !decodeFitsBound(reader, declared, jpeg)) return false;
+        if (reader.format() == "jpeg") reader.setScaledSize(jpegDecodeSize(declared, plan->bitmap));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) return false;
+    // A format that tells its size only by decoding: the same rules, applied afterwards.
+    if (!plan) plan = planFor(image.size(), request);
+    if (!plan) return false;
+    out.ownSize = plan->own;
+    out.size = plan->size;
+    out.flag = plan->redraw.isEmpty() ? 0 : 1;
+    out.bitmap = bitmapOf(std::move(image), plan->bitmap, out.flag == 1);
+    return true;
+}
+
+PageReadStatus ReadPageData(unzFile zipfile, const BookPage &page, QByteArray &data) {
+    unz64_file_pos position = page.position;
+    if (zipfile == nullptr || unzGoToFilePos64(zipfile, &position) != UNZ_OK) {
         return PageReadStatus::Missing;
     }
     unz_file_info64 info;
@@ -115,15 +173,26 @@ PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page, int orient,
         info.uncompressed_size > kMaxPageBytes) {
         return PageReadStatus::NotImage;
     }
+    if (unzOpenCurrentFile(zipfile) != UNZ_OK) return PageReadStatus::NotImage;
+    const PageReadStatus status = readOpenMember(zipfile, info.uncompressed_size, data);
+    unzCloseCurrentFile(zipfile);
+    return status;
+}
+
+void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state) {
+    state.toResize = false;
+    if (fitScreen) return;
+    state.toResize = DiffersByMoreThan5Percent(ownSize, state.imagesize);
+    state.imagesize = ownSize;
+}
+
+PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page,
+                              const PageDecodeRequest &request, PageDecodeState &state,
+                              PageImage &out) {
     QByteArray data;
-    if (!readCurrentMember(zipfile, info.uncompressed_size, data)) return PageReadStatus::NotImage;
-
-    allowLargestPage();
-    DecodedPage decoded = decodePage(data, orient, fitScreen);
-    if (decoded.image.isNull()) return PageReadStatus::NotImage;
-
-    NotePageSize(decoded.size, fitScreen, state);
-    out.image = std::move(decoded.image);
-    out.flag = decoded.flag;
+    const PageReadStatus read = ReadPageData(zipfile, page, data);
+    if (read != PageReadStatus::Decoded) return read;
+    if (!DecodePageData(data, request, out)) return PageReadStatus::NotImage;
+    NotePageSize(out.ownSize, request.fitScreen, state);
     return PageReadStatus::Decoded;
 }

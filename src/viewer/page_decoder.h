@@ -1,6 +1,15 @@
 #pragma once
-// Reads one page of an open book, decodes it and, where the size rules ask, redraws it smaller
-// or fitted to the screen.
+// Reads one page of an open book and decodes it for the pixels it covers on screen.
+//
+// The sizes the system works with stay in points: the redraw sizes of the fit rules, the zooms,
+// the scroller's frames. The bitmap actually kept is decoded for the device pixels the page
+// covers at the zoom it is shown at (its size in points times the zoom times the device pixel
+// ratio), never above the image's own size nor kMaxBitmapPixels, and is drawn scaled to its
+// size in points. So a page is sharp on a dense screen, and no page, however its header lies,
+// costs more memory than these bounds.
+//
+// ReadPageData and DecodePageData are headless and keep no state: DecodePageData may run on any
+// thread, ReadPageData on any thread that owns the archive handle it is given.
 
 #include <QImage>
 
@@ -9,7 +18,7 @@
 
 enum class PageReadStatus {
     Decoded,   // `out` holds the page
-    NotImage,  // not an image, above kMaxPageBytes, unreadable, or above kMaxPagePixels
+    NotImage,  // not an image, above kMaxPageBytes, unreadable, or above a pixel bound
     Missing,   // the member cannot be located: the book ends here
 };
 
@@ -19,23 +28,54 @@ struct PageDecodeState {
     bool toResize = false;
 };
 
+// What a page is decoded for.
+struct PageDecodeRequest {
+    int orient = 1;          // 1, 2 portrait; 3, 4 landscape: for the fit rules and the fit zoom
+    bool fitScreen = false;  // the "Fit Screen" setting
+    CGSize area{320, 480};   // the page area in points that the fit zoom fits the page to
+    qreal devicePixelRatio = 1.0;
+    float zoom = 0.0f;  // the zoom the page is shown at; 0 for the zoom that fits it to `area`
+};
+
 struct PageImage {
-    QImage image;          // owns its pixels
-    signed char flag = 0;  // 1 when the image is a redraw at a new size, 0 when the decode itself
+    QImage bitmap;         // owns its pixels; drawn scaled to `size`
+    CGSize size;           // the size in points: the fit rules' redraw size, else the own size
+    CGSize ownSize;        // the image's own size, from its header when it declares one
+    signed char flag = 0;  // 1 when `size` is a redraw size, 0 when it is the image's own
 };
 
 // Uncompressed pages above this many bytes are not read.
 inline constexpr unsigned long kMaxPageBytes = 2097152;
-// Images declaring more pixels than this are not decoded: a few hostile bytes must not make the
-// decoder allocate gigabytes.
+// Images declaring more pixels than this, or whose redraw size has more, are not decoded: a few
+// hostile bytes must not make the decoder allocate gigabytes.
 inline constexpr long long kMaxPagePixels = 64ll * 1024 * 1024;
+// What one decode may allocate for the whole image: a full decode's 32-bit pixels, or the
+// coefficient buffer of a progressive JPEG. A JPEG above it is decoded at a reduced scale; an
+// image of another format above it is no image.
+inline constexpr long long kMaxDecodeBytes = 64ll * 1024 * 1024;
+// The most pixels a kept bitmap has: a page at twice the fit zoom on a screen of scale 2 and
+// more, while the memory of two shown pages stays a small part of the reader's.
+inline constexpr long long kMaxBitmapPixels = 6ll * 1024 * 1024;
+
+// Locates the page by its recorded position and reads its member whole into `data`, once its
+// first bytes show an image format's signature: a member that is no image costs a header read.
+PageReadStatus ReadPageData(unzFile zipfile, const BookPage &page, QByteArray &data);
+
+// Decodes page data for `request`, redrawing it where the fit rules ask (fitScreen: fitted to
+// the screen for the orientation; otherwise only a page above the size limit, made smaller).
+// False when the data is no image or breaks a bound; `out` is set only on true.
+bool DecodePageData(const QByteArray &data, const PageDecodeRequest &request, PageImage &out);
+
+// The bitmap's size for a page of `size` points whose own size is `ownSize`, shown at `zoom` on
+// a screen of `devicePixelRatio`: the device pixels it covers, bounded as above.
+QSize PageBitmapSize(CGSize size, CGSize ownSize, float zoom, qreal devicePixelRatio);
 
 // The size note after a decode of an image of `ownSize`: `toResize` from the change of size
 // outside the fit-to-screen mode, where `imagesize` follows each page.
 void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state);
 
-// Locates the page by its recorded position, reads it, decodes it and redraws it where the fit
-// rules ask (fitScreen: fitted to the screen for orientation `orient`; otherwise only a page
-// above the size limit, made smaller). `state` changes only on Decoded; `out` is set only then.
-PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page, int orient, bool fitScreen,
-                              PageDecodeState &state, PageImage &out);
+// ReadPageData, DecodePageData and NotePageSize in turn: the viewer's decode of a page.
+// `state` changes only on Decoded; `out` is set only then.
+PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page,
+                              const PageDecodeRequest &request, PageDecodeState &state,
+                              PageImage &out);

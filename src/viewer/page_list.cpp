@@ -23,7 +23,7 @@ bool currentPage(unzFile zipfile, QByteArray &nameBuffer, BookPage &page) {
         return false;
     }
     if (info.uncompressed_size == 0) return false;
-    if (unzGetFilePos(zipfile, &page.position) != UNZ_OK) return false;
+    if (unzGetFilePos64(zipfile, &page.position) != UNZ_OK) return false;
     // Names end at their first zero byte, as the C string they are read into.
     const QByteArray name(nameBuffer.constData(),
                           qsizetype(qstrnlen(nameBuffer.constData(), uint(info.size_filename))));

@@ -8,7 +8,7 @@
 
 struct BookPage {
     QString name;           // the member's full name inside the archive, decoded
-    unz_file_pos position;  // where the member is, for unzGoToFilePos
+    unz64_file_pos position;  // where the member is, for unzGoToFilePos64
 };
 
 // Walks the open archive from its first member: members with a non-zero uncompressed size,

@@ -12,15 +12,14 @@ bool SameDecode(const PreparedFor &a, const PreparedFor &b) {
 
 }  // namespace
 
-PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page, int orient,
-                         bool fitScreen) {
+PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
+                         const PageDecodeRequest &request) {
     PreparedPage prepared;
     unzFile zipfile = unzOpen64(hostPath.constData());
     if (!zipfile) return prepared;
-    // A first page's size note: the own size is what it records outside the fit-to-screen mode.
+    // The size note is taken on the main thread, from the page's own size.
     PageDecodeState state;
-    prepared.status = DecodeBookPage(zipfile, page, orient, fitScreen, state, prepared.image);
-    prepared.ownSize = state.imagesize;
+    prepared.status = DecodeBookPage(zipfile, page, request, state, prepared.image);
     unzClose(zipfile);
     return prepared;
 }
@@ -31,13 +30,13 @@ PagePreparer::PagePreparer(QObject *parent) : QObject(parent) {
 }
 
 void PagePreparer::prepare(const QByteArray &hostPath, const BookPage &page,
-                           const PreparedFor &key) {
+                           const PreparedFor &key, const PageDecodeRequest &request) {
     if (m_wanted == key) return;  // held, known, or under way already
     m_wanted = key;
     if (m_page && m_page->first != key) m_page.reset();
     std::erase_if(m_notImages, [&](const PreparedFor &known) { return !SameDecode(known, key); });
     if (holdsPage(key) || knowsNotImage(key)) return;
-    const Job job{hostPath, page, key};
+    const Job job{hostPath, page, key, request};
     if (m_running) {
         m_next = job;
     } else {
@@ -49,7 +48,7 @@ void PagePreparer::start(const Job &job) {
     m_running = true;
     m_runningFor = job.key;
     m_watcher.setFuture(QtConcurrent::run(&m_pool, [job] {
-        return PreparePage(job.hostPath, job.page, job.key.orient, job.key.fitScreen);
+        return PreparePage(job.hostPath, job.page, job.request);
     }));
 }
 

@@ -30,13 +30,12 @@ struct PreparedFor {
 struct PreparedPage {
     PageReadStatus status = PageReadStatus::Missing;
     PageImage image;  // set when Decoded
-    CGSize ownSize;   // the page's own size, when Decoded outside the fit-to-screen mode
 };
 
 // The worker's whole job: opens the archive on its own (an archive handle serves one thread),
 // reads and decodes one page, closes the archive. Missing when the archive does not open.
-PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page, int orient,
-                         bool fitScreen);
+PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
+                         const PageDecodeRequest &request);
 
 class PagePreparer : public QObject {
     Q_OBJECT
@@ -46,7 +45,8 @@ public:
     // Prepares `page` of the archive at `hostPath` for `key`, dropping a held page made for
     // anything else. One page is decoded at a time: a request made while another is under way
     // starts when that one ends (and the older one is dropped then).
-    void prepare(const QByteArray &hostPath, const BookPage &page, const PreparedFor &key);
+    void prepare(const QByteArray &hostPath, const BookPage &page, const PreparedFor &key,
+                 const PageDecodeRequest &request);
     // What was prepared for exactly `key`, handed over once: a decoded page or a page that is
     // no image. Nothing for a page still under way, a Missing page or another key; a page held
     // for another key is dropped then, as the page wanted has moved on.
@@ -69,6 +69,7 @@ private:
         QByteArray hostPath;
         BookPage page;
         PreparedFor key;
+        PageDecodeRequest request;
     };
     void start(const Job &job);
     void finished();

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     PageDecodeState state;
     for (const BookPage &page : ReadPageList(zipfile)) {
         PageImage image;
-        DecodeBookPage(zipfile, page, orient, fitScreen, state, image);
+        DecodeBookPage(zipfile, page, {orient, fitScreen}, state, image);
     }
     unzClose(zipfile);
     return 0;

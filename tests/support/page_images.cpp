@@ -104,6 +104,13 @@ QByteArray MakePage(QSize size, int number, const char *format, PageLook look) {
     return EncodeImage(DrawPage(size, number, look), format);
 }
 
+QByteArray TinyGif() {
+    static const char gif[] =
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00"
+        "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+    return QByteArray(gif, sizeof gif - 1);
+}
+
 QByteArray PngDeclaringSize(QSize declared) {
     QByteArray header(13, '\0');
     qToBigEndian(quint32(declared.width()), header.data());

@@ -18,5 +18,8 @@ QByteArray EncodeImage(const QImage &image, const char *format, int quality = 85
 
 QByteArray MakePage(QSize size, int number, const char *format, PageLook look = PageLook::Plain);
 
+// A 1 x 1 GIF (the image writers write no GIF).
+QByteArray TinyGif();
+
 // A PNG of about 100 bytes whose header declares `declared` pixels.
 QByteArray PngDeclaringSize(QSize declared);

@@ -4,6 +4,7 @@ if(TARGET zz_test_support)
     return()
 endif()
 add_library(zz_test_support STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/hostile_books.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory_zip_io.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_images.cpp
     ${CMAKE_CURRENT_LIST_DIR}/zip_builder.cpp

@@ -22,7 +22,7 @@ Decoding decodePage(QByteArray archive, size_t index, int orient, bool fitScreen
     Decoding result{PageReadStatus::Missing, {}};
     if (index < pages.size()) {
         result.status =
-            DecodeBookPage(zipfile, pages[index], orient, fitScreen, state, result.page);
+            DecodeBookPage(zipfile, pages[index], {orient, fitScreen}, state, result.page);
     }
     unzClose(zipfile);
     return result;
@@ -42,7 +42,8 @@ struct SizeCase {
     QSize image;
     int orient;
     bool fitScreen;
-    QSize shown;
+    QSize shown;   // in points
+    QSize bitmap;  // in pixels, at one pixel per point and the fit zoom
     signed char flag;
 };
 
@@ -54,10 +55,11 @@ TEST_P(DecodeSizeTest, RedrawsAsTheFitRulesSay) {
     PageDecodeState state{previous, true};
     const Decoding d = decodeOnly(MakePage(c.image, 7, c.format), c.orient, c.fitScreen, state);
     ASSERT_EQ(d.status, PageReadStatus::Decoded);
-    EXPECT_EQ(d.page.image.size(), c.shown);
+    EXPECT_EQ(d.page.size, CGSizeMake(c.shown.width(), c.shown.height()));
+    EXPECT_EQ(d.page.bitmap.size(), c.bitmap);
     EXPECT_EQ(d.page.flag, c.flag);
     if (c.flag == 1) {
-        EXPECT_EQ(d.page.image.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(d.page.bitmap.format(), QImage::Format_ARGB32_Premultiplied);
     }
     const CGSize image{float(c.image.width()), float(c.image.height())};
     EXPECT_EQ(state.imagesize, c.fitScreen ? previous : image);
@@ -67,22 +69,33 @@ TEST_P(DecodeSizeTest, RedrawsAsTheFitRulesSay) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeSizeTest,
     testing::Values(
-        SizeCase{"fit_o1_screen_shape", "jpeg", {800, 1200}, 1, true, {320, 480}, 1},
-        SizeCase{"fit_o1_close_shape_stretched", "png", {700, 1000}, 1, true, {320, 480}, 1},
-        SizeCase{"fit_o1_narrow", "webp", {600, 1200}, 1, true, {240, 480}, 1},
-        SizeCase{"fit_o1_small_enlarged", "png", {100, 100}, 1, true, {320, 320}, 1},
-        SizeCase{"fit_o1_spread", "jpeg", {800, 600}, 1, true, {640, 480}, 1},
-        SizeCase{"fit_o3_spread", "jpeg", {800, 600}, 3, true, {960, 720}, 1},
-        SizeCase{"fit_o3_page", "webp", {800, 1200}, 3, true, {480, 720}, 1},
-        SizeCase{"fit_o4_page", "png", {800, 1200}, 4, true, {480, 720}, 1},
-        SizeCase{"limit_tall", "jpeg", {2000, 3000}, 1, false, {666, 1000}, 1},
-        SizeCase{"limit_wide", "png", {3000, 2000}, 3, false, {1000, 666}, 1},
-        SizeCase{"limit_just_above", "webp", {1391, 1000}, 1, false, {1000, 718}, 1},
-        SizeCase{"limit_square_at_1390_kept", "jpeg", {1390, 1390}, 1, false, {1390, 1390}, 0},
-        SizeCase{"small_kept", "webp", {800, 1200}, 2, false, {800, 1200}, 0},
-        SizeCase{"fit_o1_odd_jpeg", "jpeg", {801, 1203}, 1, true, {320, 480}, 1},
-        SizeCase{"limit_odd_jpeg", "jpeg", {2001, 3001}, 1, false, {666, 1000}, 1},
-        SizeCase{"limit_jpeg_eighth", "jpeg", {8000, 3000}, 1, false, {1000, 375}, 1}),
+        SizeCase{"fit_o1_screen_shape", "jpeg", {800, 1200}, 1, true, {320, 480}, {320, 480}, 1},
+        SizeCase{
+            "fit_o1_close_shape_stretched", "png", {700, 1000}, 1, true, {320, 480}, {320, 480}, 1},
+        SizeCase{"fit_o1_narrow", "webp", {600, 1200}, 1, true, {240, 480}, {240, 480}, 1},
+        // Enlarged in points, but no bitmap is larger than the image itself.
+        SizeCase{"fit_o1_small_enlarged", "png", {100, 100}, 1, true, {320, 320}, {100, 100}, 1},
+        SizeCase{"fit_o1_spread", "jpeg", {800, 600}, 1, true, {640, 480}, {640, 480}, 1},
+        SizeCase{"fit_o3_spread", "jpeg", {800, 600}, 3, true, {960, 720}, {800, 600}, 1},
+        SizeCase{"fit_o3_page", "webp", {800, 1200}, 3, true, {480, 720}, {480, 720}, 1},
+        SizeCase{"fit_o4_page", "png", {800, 1200}, 4, true, {480, 720}, {480, 720}, 1},
+        // Outside the fit mode the page is fitted by its zoom: 0.48 for 666 x 1000.
+        SizeCase{"limit_tall", "jpeg", {2000, 3000}, 1, false, {666, 1000}, {320, 480}, 1},
+        SizeCase{"limit_wide", "png", {3000, 2000}, 3, false, {1000, 666}, {960, 639}, 1},
+        // A page wider than high fills the screen's height.
+        SizeCase{"limit_just_above", "webp", {1391, 1000}, 1, false, {1000, 718}, {669, 480}, 1},
+        SizeCase{"limit_square_at_1390_kept",
+                 "jpeg",
+                 {1390, 1390},
+                 1,
+                 false,
+                 {1390, 1390},
+                 {320, 320},
+                 0},
+        SizeCase{"small_kept", "webp", {800, 1200}, 2, false, {800, 1200}, {320, 480}, 0},
+        SizeCase{"fit_o1_odd_jpeg", "jpeg", {801, 1203}, 1, true, {320, 480}, {320, 480}, 1},
+        SizeCase{"limit_odd_jpeg", "jpeg", {2001, 3001}, 1, false, {666, 1000}, {320, 480}, 1},
+        SizeCase{"limit_jpeg_eighth", "jpeg", {8000, 3000}, 1, false, {1000, 375}, {1280, 480}, 1}),
     [](const testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
 
 TEST(DecodeStateTest, ToResizeFollowsTheSizeOfEachPage) {
@@ -144,7 +157,7 @@ TEST_P(DecodeStatusTest, GivesTheResultAndKeepsTheStateUnlessDecoded) {
     if (c.expected != PageReadStatus::Decoded) {
         EXPECT_EQ(state.imagesize, CGSizeMake(500, 700));
         EXPECT_TRUE(state.toResize);
-        EXPECT_TRUE(d.page.image.isNull());
+        EXPECT_TRUE(d.page.bitmap.isNull());
     }
 }
 
@@ -188,8 +201,8 @@ TEST(DecodeBookPageTest, UnlocatableMemberIsMissing) {
     PageDecodeState state;
     PageImage out;
     const BookPage gone{"page", {999999, 7}};
-    EXPECT_EQ(DecodeBookPage(zipfile, gone, 1, true, state, out), PageReadStatus::Missing);
-    EXPECT_EQ(DecodeBookPage(nullptr, gone, 1, true, state, out), PageReadStatus::Missing);
+    EXPECT_EQ(DecodeBookPage(zipfile, gone, {1, true}, state, out), PageReadStatus::Missing);
+    EXPECT_EQ(DecodeBookPage(nullptr, gone, {1, true}, state, out), PageReadStatus::Missing);
     unzClose(zipfile);
 }
 
@@ -203,7 +216,7 @@ TEST(DecodeBookPageTest, LocatesEveryPageOfALongBook) {
         PageDecodeState state;
         const Decoding d = decodePage(archive, index, 1, false, state);
         ASSERT_EQ(d.status, PageReadStatus::Decoded);
-        EXPECT_EQ(d.page.image.width(), 10 + int(index) % 50);
+        EXPECT_EQ(d.page.ownSize.width, 10 + int(index) % 50);
     }
 }
 
@@ -215,7 +228,7 @@ TEST(DecodeBookPageTest, CutImagesNeverCrash) {
             PageDecodeState state;
             const Decoding d = decodeOnly(image.left(cut), 1, true, state);
             if (d.status == PageReadStatus::Decoded) {
-                EXPECT_EQ(d.page.image.size(), QSize(720, 480));  // a spread, fitted
+                EXPECT_EQ(d.page.size, CGSizeMake(720, 480));  // a spread, fitted
             }
         }
     }

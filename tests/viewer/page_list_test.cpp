@@ -95,8 +95,8 @@ TEST(PageListTest, PositionsLeadBackToEachMember) {
     unzFile zipfile = OpenMemoryArchive(&archive);
     ASSERT_NE(zipfile, nullptr);
     for (const BookPage &page : ReadPageList(zipfile)) {
-        unz_file_pos position = page.position;
-        ASSERT_EQ(unzGoToFilePos(zipfile, &position), UNZ_OK);
+        unz64_file_pos position = page.position;
+        ASSERT_EQ(unzGoToFilePos64(zipfile, &position), UNZ_OK);
         char name[64];
         unzGetCurrentFileInfo64(zipfile, nullptr, name, sizeof name, nullptr, 0, nullptr, 0);
         EXPECT_EQ(QString::fromLatin1(name), page.name);

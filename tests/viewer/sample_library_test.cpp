@@ -30,7 +30,7 @@ protected:
         PageDecodeState state;
         for (const BookPage &page : ReadPageList(zipfile)) {
             PageImage image;
-            result.emplace_back(page.name, DecodeBookPage(zipfile, page, 1, true, state, image));
+            result.emplace_back(page.name, DecodeBookPage(zipfile, page, {1, true}, state, image));
         }
         unzClose(zipfile);
         return result;

@@ -1,0 +1,29 @@
+#pragma once
+// Reads a JPEG's marker segments without decoding it, so that the cost of its decode can be
+// judged from a walk over its bytes first.
+
+#include <QByteArray>
+
+// More scans than any encoder writes for a real page. libjpeg's progressive script has 10 scans
+// for colour (6 for grey), jpegtran and mozjpeg's optimised scripts stay under 30, and a
+// baseline file has one per component at most. Every scan of a progressive file is a pass over
+// the whole coefficient buffer, so thousands of tiny scans in a few kilobytes make a decode of
+// minutes; beyond this count the data is taken for no image.
+inline constexpr int kMaxJpegScans = 64;
+
+struct JpegLayout {
+    bool progressive = false;
+    // The scans found, counted up to kMaxJpegScans + 1 (the walk stops there).
+    int scans = 0;
+    // What a progressive decode keeps for the whole image: one 16-bit coefficient per pixel of
+    // each component at its sampling, in whole 8 x 8 blocks. 0 for a sequential file, which is
+    // decoded a band of rows at a time.
+    qint64 coefficientBytes = 0;
+};
+
+// Walks the segments of `data` (which starts with the JPEG start-of-image marker) up to its end
+// of image, its end, or the scan past kMaxJpegScans; a damaged walk stops where it fails and the
+// decoder judges the rest.
+JpegLayout InspectJpeg(const QByteArray &data);
+
+bool IsJpeg(const QByteArray &data);
