@@ -9,6 +9,7 @@
 #include "fit_size.h"
 #include "image_signature.h"
 #include "jpeg_markers.h"
+#include "member_size.h"
 
 namespace {
 
@@ -169,12 +170,14 @@ PageReadStatus ReadPageData(unzFile zipfile, const BookPage &page, QByteArray &d
         return PageReadStatus::Missing;
     }
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zipfile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > kMaxPageBytes) {
+    if (unzGetCurrentFileInfo64(zipfile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
         return PageReadStatus::NotImage;
     }
-    if (unzOpenCurrentFile(zipfile) != UNZ_OK) return PageReadStatus::NotImage;
-    const PageReadStatus status = readOpenMember(zipfile, info.uncompressed_size, data);
+    const ZPOS64_T size = CurrentMemberSize(zipfile, info);
+    if (size > kMaxPageBytes || unzOpenCurrentFile(zipfile) != UNZ_OK) {
+        return PageReadStatus::NotImage;
+    }
+    const PageReadStatus status = readOpenMember(zipfile, size, data);
     unzCloseCurrentFile(zipfile);
     return status;
 }

@@ -6,6 +6,7 @@
 
 #include "host_paths.h"
 #include "member_name.h"
+#include "member_size.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool currentPage(unzFile zipfile, QByteArray &nameBuffer, BookPage &page) {
                                 nullptr, 0) != UNZ_OK) {
         return false;
     }
-    if (info.uncompressed_size == 0) return false;
+    if (CurrentMemberSize(zipfile, info) == 0) return false;
     if (unzGetFilePos64(zipfile, &page.position) != UNZ_OK) return false;
     // Names end at their first zero byte, as the C string they are read into.
     const QByteArray name(nameBuffer.constData(),
