@@ -8,6 +8,10 @@
         <translation>アクション</translation>
     </message>
     <message>
+        <source>No books here</source>
+        <translation>ここには本がありません</translation>
+    </message>
+    <message>
         <source>Select file</source>
         <translation>ファイルを選択</translation>
     </message>

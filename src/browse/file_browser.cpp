@@ -1,8 +1,11 @@
 #include "file_browser.h"
 
+#include <QLabel>
+
 #include "browser_table.h"
 #include "bundle.h"
 #include "file_manager.h"
+#include "localization.h"
 #include "ns_path.h"
 #include "path_bytes.h"
 #include "reading_state.h"
@@ -10,8 +13,20 @@
 
 namespace {
 
+constexpr int kEmptyNoteHeight = 44;  // one row
+
 UIImage bundleIcon(const char *name) {
     return UIImage::imageAtPath(BundlePathForResource(QString::fromLatin1(name), "png"));
+}
+
+// The one line an empty folder shows in its first row's place; shown until there are rows.
+QLabel *makeEmptyNote(QWidget *browser) {
+    auto *note = new QLabel(Localized("No books here"), browser);
+    note->setAlignment(Qt::AlignCenter);
+    note->setStyleSheet(QStringLiteral("color: #8e8e93; font-size: 17px;"));
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note->setGeometry(0, 0, browser->width(), kEmptyNoteHeight);
+    return note;
 }
 
 }  // namespace
@@ -22,7 +37,8 @@ FileBrowser::FileBrowser(CGRect frame, QWidget *parent)
       _folder(bundleIcon("folder")),
       _books(bundleIcon("books")),
       _booksf(bundleIcon("booksf")),
-      _bookss(bundleIcon("bookss")) {}
+      _bookss(bundleIcon("bookss")),
+      _emptyNote(makeEmptyNote(this)) {}
 
 void FileBrowser::setExtensions(const QStringList &extensions) {
     _extensions = extensions;
@@ -34,23 +50,30 @@ void FileBrowser::addExtension(const QString &extension) {
 }
 
 void FileBrowser::setPath(const QString &path) {
-    // Another folder starts at its first row; the same folder keeps its scroll position.
-    if (path != _path) _table->setOffset(0.0f);
+    // Another folder starts at its first row; the same folder keeps its scroll position, with or
+    // without a trailing "/".
+    if (stringByStandardizingPath(path) != stringByStandardizingPath(_path)) {
+        _table->setOffset(0.0f);
+    }
     _path = path;
     reloadData();
 }
 
 void FileBrowser::reloadData() {
     NSFileManager *manager = NSFileManager::defaultManager();
-    const QStringList contents = manager->directoryContentsAtPath(_path);
+    const QList<DirectoryEntry> entries = manager->directoryEntriesAtPath(_path);
     if (!manager->fileExistsAtPath(_path)) return;
     _files.clear();
-    for (const QString &name : contents) {
-        if (_extensions.isEmpty() || _extensions.contains(pathExtension(name).toLower())) {
-            _files.append(name);
+    // Every folder is a way to books, whatever its name ("Vol.1", "Mr. X"); files pass the
+    // extension filter.
+    for (const DirectoryEntry &entry : entries) {
+        if (entry.isDirectory || _extensions.isEmpty() ||
+            _extensions.contains(pathExtension(entry.name).toLower())) {
+            _files.append(entry.name);
         }
     }
     _rowCount = int(_files.size());
+    _emptyNote->setVisible(_rowCount == 0);
     _table->reloadData();
 }
 
@@ -73,11 +96,17 @@ int FileBrowser::numberOfRowsInTable(UITable *) {
 UITableCell *FileBrowser::tableCellForRowColumn(UITable *, int row, UITableColumn *) {
     if (row < 0 || row >= _files.size()) return nullptr;
     auto *cell = new UIImageAndTextTableCell;
-    cell->setTitle(DisplayablePath(stringByDeletingPathExtension(_files.at(row))));
+    const QString &name = _files.at(row);
     const QString fullPath = fullPathOfRow(row);
     bool isDirectory = false;
-    if (NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(fullPath, &isDirectory) &&
-        isDirectory) {
+    const bool isFolder =
+        NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(fullPath, &isDirectory) &&
+        isDirectory;
+    // A folder's name is its own ("Mr. X"); a book's loses its extension. Long names lose their
+    // middle, so the volume numbers at their ends stay apart.
+    cell->setTitle(DisplayablePath(isFolder ? name : stringByDeletingPathExtension(name)));
+    cell->setTitleElideMode(Qt::ElideMiddle);
+    if (isFolder) {
         cell->setShowDisclosure(true);
         cell->setImage(_folder);
         cell->iconImageView()->setFrame(CGRectMake(-10.0f, 0.0f, 32.0f, 32.0f));

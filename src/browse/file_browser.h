@@ -1,9 +1,11 @@
 #pragma once
-// The list of one folder of the comics tree: a row per entry whose extension is accepted,
-// folders and books alike, in the file manager's order. A touched row is reported to the
-// delegate as the entry's full path.
+// The list of one folder of the comics tree: a row per folder, whatever its name, and per file
+// whose extension is accepted, in the file manager's order; an empty folder shows one line that
+// says so. A touched row is reported to the delegate as the entry's full path.
 
 #include <QStringList>
+
+class QLabel;
 
 #include "ui_image.h"
 #include "ui_table.h"
@@ -32,7 +34,8 @@ public:
     // Shows the folder at this logical path.
     void setPath(const QString &path);
     QString path() const { return _path; }
-    // Lists the folder again. A folder that does not exist leaves the previous rows.
+    // Lists the folder again: every folder, and the files whose extension is accepted. A folder
+    // that does not exist leaves the previous rows.
     void reloadData();
     void setDelegate(FileBrowserDelegate *delegate) { _delegate = delegate; }
 
@@ -60,4 +63,5 @@ private:
     UIImage _books;
     UIImage _booksf;
     UIImage _bookss;
+    QLabel *_emptyNote;  // shown while there are no rows
 };

@@ -44,6 +44,10 @@ QString stringByDeletingPathExtension(const QString &path) {
     return period < 0 ? trimmed : trimmed.left(period);
 }
 
+QString stringByStandardizingPath(const QString &path) {
+    return withoutTrailingSlashes(path);
+}
+
 QString stringByAppendingPathComponent(const QString &path, const QString &component) {
     qsizetype start = 0;
     while (start < component.size() && component[start] == u'/') ++start;

@@ -13,5 +13,8 @@ QString stringByDeletingLastPathComponent(const QString &path);
 QString pathExtension(const QString &path);
 // The path without its extension and that period: "Part.2.zip" -> "Part.2"; ".hidden" unchanged.
 QString stringByDeletingPathExtension(const QString &path);
+// The path without trailing slashes: "/a/b/" -> "/a/b"; "/" stays "/". Two spellings of one
+// folder compare equal this way.
+QString stringByStandardizingPath(const QString &path);
 // The two joined by exactly one "/", without a trailing one: "/a/" + "b" -> "/a/b".
 QString stringByAppendingPathComponent(const QString &path, const QString &component);

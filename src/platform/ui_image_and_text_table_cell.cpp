@@ -65,6 +65,11 @@ void UIImageAndTextTableCell::setTitle(const QString &title) {
     update();
 }
 
+void UIImageAndTextTableCell::setTitleElideMode(Qt::TextElideMode mode) {
+    m_titleElideMode = mode;
+    update();
+}
+
 void UIImageAndTextTableCell::setImage(const UIImage &image) {
     m_image = image;
     m_iconView->update();
@@ -85,7 +90,7 @@ QRectF UIImageAndTextTableCell::titleRect() const {
 }
 
 QString UIImageAndTextTableCell::shownTitle() const {
-    return QFontMetricsF(titleFont()).elidedText(m_title, Qt::ElideRight, titleRect().width());
+    return QFontMetricsF(titleFont()).elidedText(m_title, m_titleElideMode, titleRect().width());
 }
 
 void UIImageAndTextTableCell::resizeEvent(QResizeEvent *event) {

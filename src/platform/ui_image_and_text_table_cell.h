@@ -19,6 +19,8 @@ public:
 
     void setTitle(const QString &title);
     const QString &title() const { return m_title; }
+    // Where a title too long for its row loses its characters; at the end unless set.
+    void setTitleElideMode(Qt::TextElideMode mode);
     void setImage(const UIImage &image);
     const UIImage &image() const { return m_image; }
     void setShowDisclosure(bool show);
@@ -38,6 +40,7 @@ private:
     void drawDisclosure(QPainter &painter) const;
 
     QString m_title;
+    Qt::TextElideMode m_titleElideMode = Qt::ElideRight;
     UIImage m_image;
     bool m_showDisclosure = false;
     IconView *m_iconView;

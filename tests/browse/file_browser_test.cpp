@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <cstdio>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QStringList kApplicationExtensions{"zip", ""};
+const QStringList kApplicationExtensions{"zip", "cbz", ""};
 
 struct Reports : FileBrowserDelegate {
     QStringList paths;
@@ -70,13 +71,17 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("extensions");
         QTest::addColumn<QStringList>("rows");
-        const QStringList mixed{"A.zip", "b.ZIP", "notes.txt", "Sub/", "Vol.1/"};
-        QTest::newRow("books and folders without a period")
-            << mixed << kApplicationExtensions << QStringList{"A.zip", "b.ZIP", "Sub"};
+        const QStringList mixed{"A.zip", "b.ZIP", "notes.txt", "Sub/", "Vol.1/",
+                                "c.CBZ", "d.cbz.txt", "Mr. X/"};
+        QTest::newRow("books of both names and every folder")
+            << mixed << kApplicationExtensions
+            << QStringList{"A.zip", "b.ZIP", "c.CBZ", "Mr. X", "Sub", "Vol.1"};
         QTest::newRow("no extension list lists every entry")
-            << mixed << QStringList{} << QStringList{"A.zip", "b.ZIP", "notes.txt", "Sub", "Vol.1"};
-        QTest::newRow("capitals in the list never match")
-            << mixed << QStringList{"ZIP", ""} << QStringList{"Sub"};
+            << mixed << QStringList{}
+            << QStringList{"A.zip", "b.ZIP", "c.CBZ", "d.cbz.txt", "Mr. X", "notes.txt", "Sub",
+                           "Vol.1"};
+        QTest::newRow("capitals in the list never match a file")
+            << mixed << QStringList{"ZIP", ""} << QStringList{"Mr. X", "Sub", "Vol.1"};
         QTest::newRow("a file without extension is listed")
             << QStringList{"README", "A.zip"} << kApplicationExtensions
             << QStringList{"A.zip", "README"};
@@ -95,6 +100,11 @@ private slots:
         QCOMPARE(browser->files(), rows);
         QCOMPARE(browser->numberOfRowsInTable(browser->table()), rows.size());
         QCOMPARE(browser->table()->numberOfRows(), rows.size());
+        // An empty folder says so in one line.
+        const auto *note = browser->findChild<QLabel *>();
+        QVERIFY(note);
+        QCOMPARE(note->isVisibleTo(browser.get()), rows.isEmpty());
+        QCOMPARE(note->text(), QString("No books here"));
     }
 
     void addExtension_data() {
@@ -276,13 +286,31 @@ private slots:
         QCOMPARE(cell->image().imageRef(), icon(folder ? "folder" : "bookss"));
     }
 
-    void folderNamedWithAPeriod() {
+    // A folder's title is its whole name; a book's drops its extension.
+    void titlesOfNamesWithPeriods() {
         ComicsFolder comics;
-        comics.add("Vol.1/");
-        auto browser = makeBrowser({}, ComicPath(""));
-        std::unique_ptr<UIImageAndTextTableCell> cell(cellOf(browser.get(), 0));
-        QCOMPARE(cell->title(), QString("Vol"));
-        QVERIFY(cell->showDisclosure());
+        for (const char *entry : {"Mr. X/", "Part.2.zip", "Series.cbz", "Vol.1/"}) comics.add(entry);
+        auto browser = makeBrowser(kApplicationExtensions, ComicPath(""));
+        QStringList titles;
+        for (int row = 0; row < browser->files().size(); ++row) {
+            std::unique_ptr<UIImageAndTextTableCell> cell(cellOf(browser.get(), row));
+            titles << cell->title() + (cell->showDisclosure() ? "/" : "");
+        }
+        QCOMPARE(titles, QStringList({"Mr. X/", "Part.2", "Series", "Vol.1/"}));
+    }
+
+    // The comics folder is shown as "…/Comic/" at start and as "…/Comic" after a way back up:
+    // one folder, so it keeps its scroll place; another folder starts at the top.
+    void sameFolderKeepsItsScrollPlace() {
+        ComicsFolder comics;
+        for (int i = 1; i <= 30; ++i) comics.add(QString("Vol %1.zip").arg(i));
+        comics.add("Sub/");
+        auto browser = makeBrowser(kApplicationExtensions, ComicPath(""));
+        browser->table()->setOffset(200.0f);
+        browser->setPath("/var/mobile/Media/Comic");
+        QCOMPARE(browser->table()->offset(), 200.0f);
+        browser->setPath(ComicPath("Sub"));
+        QCOMPARE(browser->table()->offset(), 0.0f);
     }
 
     // Names the disk gives in Shift JIS or Latin-1: a folder stays a folder, a book is looked up

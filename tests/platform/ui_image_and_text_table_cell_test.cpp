@@ -75,6 +75,16 @@ private slots:
         QVERIFY(cell->titleRect().right() < (disclosure ? 300 : 315));
     }
 
+    // Set to elide in the middle, a long series name keeps its volume number.
+    void middleElisionKeepsTheEnd() {
+        const QString title = QString("A long series name that goes on and on ").repeated(3) + "Vol 12";
+        auto cell = makeCell(title);
+        cell->setTitleElideMode(Qt::ElideMiddle);
+        QVERIFY(cell->shownTitle().contains(QChar(0x2026)));
+        QVERIFY(cell->shownTitle().endsWith("Vol 12"));
+        QVERIFY(cell->shownTitle().startsWith("A long"));
+    }
+
     // Every glyph of a Japanese title comes from a font that has it (glyph 0 would be a box).
     void japaneseTitleHasRealGlyphs() {
         QTextLayout layout(QStringLiteral("進撃の巨人 第1巻"), titleFont());
