@@ -1,5 +1,6 @@
 #include "host_paths.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "path_bytes.h"
@@ -63,4 +64,13 @@ QByteArray HostPathBytes(const QString &logicalPath) {
     QString rest;
     const QString root = hostRootAndRest(logicalPath, &rest);
     return root.isNull() ? QByteArray() : QFile::encodeName(root) + PathBytes(rest);
+}
+
+QString HostPathForDisplay(const QString &logicalPath) {
+    const QString host = HostPath(logicalPath);
+    if (host.isNull()) return DisplayablePath(logicalPath);
+    const QString home = QDir::homePath();
+    const bool underHome = home != u"/" && host.startsWith(home) &&
+                           (host.size() == home.size() || host[home.size()] == u'/');
+    return DisplayablePath(underHome ? u'~' + host.mid(home.size()) : host);
 }

@@ -17,3 +17,7 @@ QString HostStateDirectory();
 QString HostPath(const QString &logicalPath);
 // The same, as bytes for the C file and archive functions; empty when not reachable.
 QByteArray HostPathBytes(const QString &logicalPath);
+// The host path as its user knows it, to be shown: "~/Comics/Vol 1.zip" when it lies under the
+// home folder, a replacement character for each byte of a name that is not UTF-8; the logical
+// path itself when it is not reachable.
+QString HostPathForDisplay(const QString &logicalPath);

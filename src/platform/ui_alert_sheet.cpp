@@ -166,6 +166,15 @@ QString UIAlertSheet::bodyText() const {
     return m_body->text();
 }
 
+QString UIAlertSheet::shownTitle() const {
+    return m_titleLabel->text();
+}
+
+void UIAlertSheet::setTitleElideMode(Qt::TextElideMode mode) {
+    m_titleElideMode = mode;
+    layoutSheet();
+}
+
 int UIAlertSheet::addButtonWithTitle(const QString &title) {
     const int number = int(m_buttons.size()) + 1;
     auto *button = new Button(this, title, number);
@@ -286,7 +295,7 @@ void UIAlertSheet::layoutSheet() {
         const int h = m_titleLabel->fontMetrics().height();
         m_titleLabel->setGeometry(inner.left(), y, inner.width(), h);
         m_titleLabel->setText(
-            m_titleLabel->fontMetrics().elidedText(m_title, Qt::ElideMiddle, inner.width()));
+            m_titleLabel->fontMetrics().elidedText(m_title, m_titleElideMode, inner.width()));
         y += h + kSpacing;
     }
     const int count = int(m_buttons.size());

@@ -35,6 +35,10 @@ public:
 
     void setTitle(const QString &title);
     QString title() const { return m_title; }
+    // Where a title too long for the sheet loses its characters; in the middle unless set.
+    void setTitleElideMode(Qt::TextElideMode mode);
+    // The title as it is drawn, elided to the sheet's width.
+    QString shownTitle() const;
     void setBodyText(const QString &text);
     QString bodyText() const;
     // Returns the new button's number.
@@ -71,6 +75,7 @@ private:
 
     CGRect m_frame;
     QString m_title;
+    Qt::TextElideMode m_titleElideMode = Qt::ElideMiddle;
     QLabel *m_titleLabel;
     QScrollArea *m_bodyArea;
     QLabel *m_body;

@@ -3,6 +3,7 @@
 #include "ui_font.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -195,13 +196,27 @@ void UINavigationBar::layoutBar() {
     update();
 }
 
-// The title stays centred on the bar, clear of the wider of the two sides.
-int UINavigationBar::titleMargin() const {
-    int side = 0;
-    for (const Button *button : {m_left, m_right, m_back}) {
-        if (button->isVisibleTo(this)) side = std::max(side, button->width());
+std::pair<int, int> UINavigationBar::titleRoom() const {
+    int left = kEdgeMargin;
+    for (const Button *button : {m_left, m_back}) {
+        if (button->isVisibleTo(this)) left = std::max(left, button->geometry().right() + 1 + kEdgeMargin);
     }
-    return kEdgeMargin + side + kEdgeMargin;
+    int right = width() - kEdgeMargin;
+    if (m_right->isVisibleTo(this)) right = m_right->x() - kEdgeMargin;
+    return {left, std::max(left, right)};
+}
+
+QString UINavigationBar::shownTitle() const {
+    if (!topItem()) return QString();
+    const auto [left, right] = titleRoom();
+    return fontMetrics().elidedText(topItem()->title(), Qt::ElideRight, right - left);
+}
+
+QRectF UINavigationBar::titleRect() const {
+    const auto [left, right] = titleRoom();
+    const int textWidth = std::min(fontMetrics().horizontalAdvance(shownTitle()), right - left);
+    const int centred = (width() - textWidth) / 2;
+    return QRectF(std::clamp(centred, left, right - textWidth), 0, textWidth, height());
 }
 
 void UINavigationBar::paintEvent(QPaintEvent *) {
@@ -213,11 +228,7 @@ void UINavigationBar::paintEvent(QPaintEvent *) {
     painter.setPen(QColor(0x2d, 0x36, 0x42));
     painter.drawLine(0, height() - 1, width(), height() - 1);
     if (!topItem()) return;
-    const int margin = titleMargin();
-    const QRectF titleRect = bar.adjusted(margin, 0, -margin, 0);
-    drawEngravedText(painter, titleRect,
-                     fontMetrics().elidedText(topItem()->title(), Qt::ElideRight,
-                                              std::max(0, int(titleRect.width()))));
+    drawEngravedText(painter, titleRect(), shownTitle());
 }
 
 void UINavigationBar::resizeEvent(QResizeEvent *event) {

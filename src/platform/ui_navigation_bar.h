@@ -3,8 +3,10 @@
 // on each side and, while more than one item is pushed, a back button titled with the item below
 // the top one. The bar owns the items pushed onto it.
 
+#include <QRectF>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui_view.h"
@@ -53,6 +55,11 @@ public:
     virtual void popNavigationItem();
     UINavigationItem *topItem() const;
     int itemCount() const { return int(m_items.size()); }
+    // Where the top item's title is drawn, and the text drawn there: centred on the bar when it
+    // fits there clear of the buttons shown, else moved as far as needed within the whole room
+    // between them, and elided only when that room is too small.
+    QRectF titleRect() const;
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,7 +68,8 @@ protected:
 private:
     class Button;
     void layoutBar();
-    int titleMargin() const;
+    // The room between the buttons actually shown, as left and right x.
+    std::pair<int, int> titleRoom() const;
 
     UINavigationBarDelegate *m_delegate = nullptr;
     std::vector<std::unique_ptr<UINavigationItem>> m_items;

@@ -80,7 +80,8 @@ void Application::buildNavigationBar(float width) {
 
 FileBrowser *Application::makeFileBrowser(float width, float height) {
     auto *browser = new FileBrowser(CGRectMake(0, 0, width, height), _tabletransition);
-    browser->setExtensions({QStringLiteral("zip"), QString("")});
+    // Books are zip archives, named .zip or by the comic-book name .cbz.
+    browser->setExtensions({QStringLiteral("zip"), QStringLiteral("cbz"), QString("")});
     browser->setPath(QString::fromUtf8(kComicsFolder));
     browser->setDelegate(this);
     browser->hide();
@@ -97,8 +98,9 @@ void Application::showStartupSheet() {
 }
 
 void Application::showSheet(const QString &title, const QString &body, const QStringList &buttons,
-                            UIView *above) {
+                            UIView *above, Qt::TextElideMode titleElision) {
     auto *sheet = new UIAlertSheet(CGRectMake(0, 240, 320, 240));
+    sheet->setTitleElideMode(titleElision);
     sheet->setTitle(title);
     sheet->setBodyText(body);
     for (const QString &button : buttons) sheet->addButtonWithTitle(button);

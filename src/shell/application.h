@@ -59,7 +59,7 @@ private:
     FileBrowser *makeFileBrowser(float width, float height);
     void showStartupSheet();
     void showSheet(const QString &title, const QString &body, const QStringList &buttons,
-                   UIView *above);
+                   UIView *above, Qt::TextElideMode titleElision = Qt::ElideMiddle);
     void switchFolderList();
     void openBook(const char *path, bool atSavedPage);
     // Shows the viewer after the first decode of a book answered `result` (0 shown), or the

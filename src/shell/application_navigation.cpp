@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "file_manager.h"
+#include "host_paths.h"
 #include "hid_event_system.h"
 #include "localization.h"
 #include "navigation_globals.h"
@@ -42,10 +43,12 @@ void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
         tmpAlertDispId = 1;
         return;
     }
-    showSheet(DisplayablePath(path), Localized("Select action"),
+    // The book as its user knows it on this computer ("~/Comics/…"), losing the start of the
+    // path rather than the book's own name when it is too long.
+    showSheet(HostPathForDisplay(path), Localized("Select action"),
               {Localized("Start with saved position"), Localized("Start new book"),
                Localized("Page List"), Localized("Cancel")},
-              _currentBrowser);
+              _currentBrowser, Qt::ElideLeft);
     tmpAlertSheetId = 2;
 }
 

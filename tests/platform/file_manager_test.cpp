@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -205,6 +206,45 @@ TEST_F(FileManagerTest, NamesThatAreNotUtf8KeepTheirBytes) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed, expected);
 }
+
+struct DisplayCase {
+    const char *name;
+    QByteArray logical;
+    bool homeHoldsComics;
+    const char16_t *shown;  // "<comics>" stands for the comics folder's host path
+};
+
+void PrintTo(const DisplayCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class HostPathDisplay : public FileManagerTest, public testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(HostPathDisplay, ShowsThePathAsItsUserKnowsIt) {
+    const DisplayCase &row = GetParam();
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", row.homeHoldsComics ? QFile::encodeName(QFileInfo(comics.path()).path())
+                                        : QByteArray("/nonexistent-home"));
+    const QString shown = HostPathForDisplay(PathFromBytes(row.logical));
+    qputenv("HOME", home);
+    const QString comicsName = QFileInfo(comics.path()).fileName();
+    EXPECT_EQ(shown.toStdU16String(),
+              QString::fromUtf16(row.shown)
+                  .replace("<comics>", row.homeHoldsComics ? "~/" + comicsName : comics.path())
+                  .toStdU16String());
+}
+
+const DisplayCase kDisplayCases[] = {
+    {"UnderHome", "/var/mobile/Media/Comic/Sub/Vol 1.zip", true, u"<comics>/Sub/Vol 1.zip"},
+    {"Elsewhere", "/var/mobile/Media/Comic/Vol 1.zip", false, u"<comics>/Vol 1.zip"},
+    {"NotUtf8", "/var/mobile/Media/Comic/caf\xe9.zip", true, u"<comics>/caf\uFFFD.zip"},
+    {"Unreachable", "/tmp/x.zip", true, u"/tmp/x.zip"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HostPathDisplay, testing::ValuesIn(kDisplayCases),
+                         [](const testing::TestParamInfo<DisplayCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FileManagerTest, RootsThatAreNotSetAreNotFound) {
     SetHostRoots({}, state.path());

@@ -55,6 +55,18 @@ private slots:
         m_recorder = Recorder();
     }
 
+    // A long path as a title, elided at its start, keeps the book's own name whole.
+    void titleElidedAtItsStartKeepsItsEnd() {
+        const QString path = "~/Comics/" + QString("A long series name/").repeated(4) + "Vol 12.zip";
+        m_sheet->setTitleElideMode(Qt::ElideLeft);
+        m_sheet->setTitle(path);
+        m_sheet->addButtonWithTitle("Cancel");
+        m_sheet->presentSheetFromAboveView(m_window.get());
+        QVERIFY(m_sheet->shownTitle().startsWith(QChar(0x2026)));
+        QVERIFY(m_sheet->shownTitle().endsWith("/Vol 12.zip"));
+        m_sheet->dismiss();
+    }
+
     void buttonsAreNumberedFromOne() {
         QCOMPARE(m_sheet->addButtonWithTitle("Start with saved position"), 1);
         QCOMPARE(m_sheet->addButtonWithTitle("Start new book"), 2);

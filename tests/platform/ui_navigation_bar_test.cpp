@@ -66,6 +66,29 @@ private slots:
         QCOMPARE(m_recorder.buttons, QList<int>{number});
     }
 
+    // The title uses the whole room between the buttons shown: centred on the bar while it fits
+    // there, moved aside as soon as it does not, still whole, and elided only beyond the room.
+    void titleTakesTheRoomBetweenTheButtons() {
+        // A bar with the main screen's one "Action" button and `title` as its only item.
+        auto barTitled = [this](const QString &title) {
+            auto bar = std::make_unique<UINavigationBar>(CGRectMake(0, 0, 320, 48), m_window.get());
+            bar->showLeftButtonWithStyleRightButtonWithStyle(QString(), 2, "Action", 0);
+            bar->pushNavigationItem(new UINavigationItem(title));
+            bar->show();
+            return bar;
+        };
+        const int actionLeft = button(barTitled("Sub").get(), "rightButton")->x();
+        QCOMPARE(barTitled("Sub")->titleRect().center().x(), 160.0);
+        QString title = "Sample";
+        while (qAbs(barTitled(title)->titleRect().center().x() - 160.0) < 1.0) title += " x";
+        QCOMPARE(barTitled(title)->shownTitle(), title);
+        QVERIFY(barTitled(title)->titleRect().left() > 0);
+        QVERIFY(barTitled(title)->titleRect().right() < actionLeft);
+        title += QString(" Vol 12").repeated(10);
+        QVERIFY(barTitled(title)->shownTitle().endsWith(QChar(0x2026)));
+        QVERIFY(barTitled(title)->titleRect().right() < actionLeft);
+    }
+
     void nullTitleMeansNoButton() {
         m_bar->showLeftButtonWithStyleRightButtonWithStyle(QString(), 2, "Action", 0);
         QVERIFY(!button(m_bar, "leftButton")->isVisible());

@@ -1,5 +1,6 @@
 // The application's navigation, driven through the screens' reports on a real tree of screens.
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -123,9 +124,13 @@ void ApplicationTest::foldersAlternateBetweenTheTwoListsAndBackReturns() {
 void ApplicationTest::backAfterABookSheetShowsTheParentFolder() {
     press(*m_app, 3);
     m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/Sub");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_dir->path()));
     m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/Sub/Text first.zip");
+    qputenv("HOME", home);
     QCOMPARE(tmpAlertSheetId, 2);
-    QCOMPARE(openSheet(*m_app)->title(), kComics + "/Sub/Text first.zip");
+    // The book sheet names the book as its user knows it on this computer.
+    QCOMPARE(openSheet(*m_app)->title(), QString("~/Comics/Sub/Text first.zip"));
     QCOMPARE(openSheet(*m_app)->numberOfButtons(), 4);
     press(*m_app, 4);
     m_app->navigationBar()->popNavigationItem();
