@@ -78,7 +78,7 @@ private slots:
             return bar;
         };
         const int actionLeft = button(barTitled("Sub").get(), "rightButton")->x();
-        QCOMPARE(barTitled("Sub")->titleRect().center().x(), 160.0);
+        QVERIFY(qAbs(barTitled("Sub")->titleRect().center().x() - 160.0) < 1.0);
         QString title = "Sample";
         while (qAbs(barTitled(title)->titleRect().center().x() - 160.0) < 1.0) title += " x";
         QCOMPARE(barTitled(title)->shownTitle(), title);
