@@ -1,38 +1,45 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "application.h"
 #include "desktop_keys.h"
 #include "device_sources.h"
-#include "host_paths.h"
 #include "launch_options.h"
 #include "localization.h"
 #include "suspension_watcher.h"
 #include "termination_signals.h"
+#include "ui_font.h"
 #include "window_scale.h"
 
 int main(int argc, char **argv) {
     CatchTerminationSignals();
-    ApplyWindowScale(argc, argv);
-    QApplication qtApplication(argc, argv);
-    RelaunchAtFittingScale(argc, argv);
     QApplication::setApplicationName("zizarir");
-    QApplication::setApplicationVersion("0.3");
-    int exitCode = 0;
-    const auto options = ParseLaunchOptions(QApplication::arguments(), &exitCode);
-    if (!options) return exitCode;
+    // Help, version and faults in the command line are answered before any window.
+    const QList<QByteArray> arguments = ArgumentBytes(argc, argv);
+    const LaunchRequest request = ParseLaunchOptions(arguments);
+    if (!request.options) {
+        std::fputs(request.text.constData(), request.exitCode == 0 ? stdout : stderr);
+        return request.exitCode;
+    }
+    const LaunchOptions &options = *request.options;
 
-    SetHostRoots(options->comicsDirectory, options->stateDirectory);
+    ApplyWindowScale(options);
+    QApplication qtApplication(argc, argv);
+    const bool fullScreen = SettleWindowPlacement(arguments, options);
     // The settings folder's parent always exists on the device; make it exist here too.
-    QDir().mkpath(QFileInfo(options->stateDirectory).absolutePath());
+    QDir().mkpath(QFileInfo(options.stateDirectory).absolutePath());
     InstallTranslations();
+    InstallInterfaceFonts();
 
     Application application;
-    ConfigureDeviceSources(*options);
+    application.setFullScreen(fullScreen);
+    ConfigureDeviceSources(options);
     application.applicationDidFinishLaunching();
     // Asked to end during the start-up scan: nothing was shown, and nothing is written.
     if (!application.window()) return 0;
+    if (!options.book.isEmpty()) application.openBookFromLaunch(options.book);
     SuspensionWatcher suspension(application.window(), [&] { application.applicationWillSuspend(); });
     DesktopKeys keys(application.imageView());
     qtApplication.installEventFilter(&keys);

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ui_window.h"
+
 GSEventFeed::GSEventFeed(QWidget *widget, GSEventResponder *responder)
     : QObject(widget), m_widget(widget), m_responder(responder) {
     widget->setAttribute(Qt::WA_AcceptTouchEvents);
@@ -23,7 +25,7 @@ GSEvent GSEventFeed::twoFingers(CGPoint center, float distance) {
 }
 
 QPointF GSEventFeed::inWindow(QPointF local) const {
-    return m_widget->mapTo(m_widget->window(), local);
+    return m_widget->mapTo(UIWindow::screenAreaOf(m_widget), local);
 }
 
 bool GSEventFeed::eventFilter(QObject *, QEvent *event) {

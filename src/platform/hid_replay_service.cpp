@@ -62,14 +62,31 @@ bool parseReport(const QByteArray &line, AccelerometerReport *report) {
 
 }  // namespace
 
-bool ReadAccelerometerReplay(const QString &hostPath, std::vector<AccelerometerReport> *reports) {
+bool ReadAccelerometerReplay(const QString &hostPath, std::vector<AccelerometerReport> *reports,
+                             ReplayFileFault *fault) {
+    ReplayFileFault ignored;
+    if (!fault) fault = &ignored;
     QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *fault = {0, {}, file.errorString()};
+        return false;
+    }
     reports->clear();
-    while (!file.atEnd() && reports->size() < kMaxReports) {
-        const QByteArray line = file.readLine().trimmed();
+    for (int number = 1; reports->size() < kMaxReports; ++number) {
+        const QByteArray raw = file.readLine();
+        if (file.error() != QFileDevice::NoError) {
+            *fault = {0, {}, file.errorString()};
+            return false;
+        }
+        if (raw.isEmpty()) break;
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
         AccelerometerReport report;
-        if (!line.startsWith('#') && parseReport(line, &report)) reports->push_back(report);
+        if (!parseReport(line, &report)) {
+            *fault = {number, line.left(40), {}};
+            return false;
+        }
+        reports->push_back(report);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // and machines without a sensor: a text file with one "x y z" report a line (components of
 // gravity in g, the phone's signs), played at the report interval the service is given.
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <memory>
@@ -12,10 +13,19 @@
 
 using AccelerometerReport = std::array<float, 3>;
 
-// The reports of a replay file; blank lines, lines starting with "#" and lines that are not
-// three numbers are passed over; at most about a million are kept. False when the file cannot
-// be read.
-bool ReadAccelerometerReplay(const QString &hostPath, std::vector<AccelerometerReport> *reports);
+// Why a replay file cannot be played: the first line that is not a report (counted from 1,
+// with its text), or line 0 and the system's reason when the file cannot be read.
+struct ReplayFileFault {
+    int line = 0;
+    QByteArray text;
+    QString reason;
+};
+
+// The reports of a replay file; blank lines and lines starting with "#" are passed over; at
+// most about a million are kept. False, with the fault when asked for, when the file cannot be
+// read or holds a line that is not three numbers.
+bool ReadAccelerometerReplay(const QString &hostPath, std::vector<AccelerometerReport> *reports,
+                             ReplayFileFault *fault = nullptr);
 
 // Makes the replay file the event system's service from now on; an empty path goes back to the
 // machine's sensor.

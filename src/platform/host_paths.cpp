@@ -74,3 +74,11 @@ QString HostPathForDisplay(const QString &logicalPath) {
                            (host.size() == home.size() || host[home.size()] == u'/');
     return DisplayablePath(underHome ? u'~' + host.mid(home.size()) : host);
 }
+
+QByteArray LogicalComicsPath(const QByteArray &hostPath) {
+    const QByteArray comics = QFile::encodeName(roots().comics);
+    if (comics.isEmpty() || !hostPath.startsWith(comics)) return {};
+    const QByteArray rest = hostPath.mid(comics.size());
+    if (!rest.isEmpty() && !rest.startsWith('/')) return {};
+    return kComicsRoot + rest;
+}

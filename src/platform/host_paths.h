@@ -21,3 +21,6 @@ QByteArray HostPathBytes(const QString &logicalPath);
 // home folder, a replacement character for each byte of a name that is not UTF-8; the logical
 // path itself when it is not reachable.
 QString HostPathForDisplay(const QString &logicalPath);
+// The way back: the logical path of an absolute, clean host path in the comics folder (the
+// folder itself included), byte for byte; empty for a path outside it.
+QByteArray LogicalComicsPath(const QByteArray &hostPath);

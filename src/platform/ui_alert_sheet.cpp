@@ -1,6 +1,7 @@
 #include "ui_alert_sheet.h"
 
 #include "ui_font.h"
+#include "ui_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -187,16 +188,16 @@ int UIAlertSheet::addButtonWithTitle(const QString &title) {
 }
 
 void UIAlertSheet::presentSheetFromAboveView(QWidget *view) {
-    if (view) present(view->window(), Mode::Sheet, true);
+    if (view) present(UIWindow::screenAreaOf(view), Mode::Sheet, true);
 }
 
 void UIAlertSheet::popupAlertAnimated(bool animated, QWidget *view) {
-    QWidget *window = view ? view->window() : QApplication::activeWindow();
+    QWidget *window = view ? view : QApplication::activeWindow();
     for (QWidget *candidate : QApplication::topLevelWidgets()) {
         if (window) break;
         if (candidate->isVisible() && candidate != this) window = candidate;
     }
-    present(window, Mode::Popup, animated);
+    present(UIWindow::screenAreaOf(window), Mode::Popup, animated);
 }
 
 void UIAlertSheet::present(QWidget *window, Mode mode, bool animated) {
@@ -318,9 +319,10 @@ void UIAlertSheet::paintEvent(QPaintEvent *) {
     const QRectF box = QRectF(rect()).adjusted(inset + 0.5, 0.5, -inset - 0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(box, m_mode == Mode::Popup ? 12 : 0, m_mode == Mode::Popup ? 12 : 0);
+    // Opaque: nothing below may show through the text of a sheet or of the help.
     QLinearGradient gradient(box.topLeft(), box.bottomLeft());
-    gradient.setColorAt(0.0, QColor(0x5d, 0x6c, 0x84, 240));
-    gradient.setColorAt(1.0, QColor(0x28, 0x31, 0x40, 245));
+    gradient.setColorAt(0.0, QColor(0x5d, 0x6c, 0x84));
+    gradient.setColorAt(1.0, QColor(0x28, 0x31, 0x40));
     painter.fillPath(path, gradient);
     painter.setPen(QPen(QColor(0xdd, 0xe3, 0xec), m_mode == Mode::Popup ? 2.0 : 1.0));
     painter.drawPath(path);

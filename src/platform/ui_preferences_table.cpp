@@ -182,7 +182,10 @@ void UIPreferencesTable::mousePressEvent(QMouseEvent *event) {
     m_pressY = float(event->position().y());
     m_pressOffset = m_offset;
     m_pressedRow = rowAt(m_pressY);
-    if (UIPreferencesTableCell *cell = cellAtRowColumn(m_pressedRow, 0)) cell->setSelected(true);
+    if (UIPreferencesTableCell *cell = cellAtRowColumn(m_pressedRow, 0)) {
+        m_pressedWasSelected = cell->isSelected();
+        cell->setSelected(true);
+    }
 }
 
 void UIPreferencesTable::mouseMoveEvent(QMouseEvent *event) {
@@ -191,8 +194,10 @@ void UIPreferencesTable::mouseMoveEvent(QMouseEvent *event) {
     if (!m_dragging && std::fabs(dy) < kDragThreshold) return;
     if (!m_dragging) {
         m_dragging = true;
+        // A drag is no touch on the row: it looks as it did before the press, even when it is
+        // the selected row and its delegate had turned its highlight off.
         if (UIPreferencesTableCell *cell = cellAtRowColumn(m_pressedRow, 0)) {
-            cell->setSelected(m_pressedRow == m_selectedRow);
+            cell->setSelected(m_pressedWasSelected);
         }
     }
     setOffset(m_pressOffset - dy);

@@ -108,6 +108,7 @@ private:
     float m_offset = 0.0f;
 
     int m_pressedRow = -1;
+    bool m_pressedWasSelected = false;  // its highlight before the press lit it
     bool m_tracking = false;
     bool m_dragging = false;
     float m_pressY = 0.0f;

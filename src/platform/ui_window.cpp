@@ -3,15 +3,19 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include "ui_hardware.h"
 
 UIWindow::UIWindow(CGRect contentRect)
     : UIView(CGRectMake(0.0f, 0.0f, UIHardware::kScreenWidth, UIHardware::kScreenHeight)),
       m_contentRect(contentRect),
-      m_contentArea(new QWidget(this)) {
+      m_screenArea(new QWidget(this)),
+      m_contentArea(new QWidget(m_screenArea)) {
     setWindowTitle(QStringLiteral("Zizarir"));
-    setFixedSize(int(UIHardware::kScreenWidth), int(UIHardware::kScreenHeight));
+    const QSize screenSize(int(UIHardware::kScreenWidth), int(UIHardware::kScreenHeight));
+    setFixedSize(screenSize);
+    m_screenArea->setFixedSize(screenSize);
     // The frame fixes the size only; where the window appears is the window manager's choice.
     setAttribute(Qt::WA_Moved, false);
     m_clock.setSingleShot(true);
@@ -43,6 +47,29 @@ void UIWindow::makeKey(QObject *) {
 
 void UIWindow::_setHidden(bool hidden) {
     setVisible(!hidden);
+}
+
+void UIWindow::showFullScreenCentred() {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The screen's whole area as well: without a window manager nobody acts on the full-screen
+    // state.
+    if (const QScreen *screen = this->screen()) setGeometry(screen->geometry());
+    showFullScreen();
+    raise();
+}
+
+QWidget *UIWindow::screenAreaOf(QWidget *widget) {
+    for (QWidget *ancestor = widget; ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *window = qobject_cast<UIWindow *>(ancestor)) return window->screenArea();
+    }
+    return widget ? widget->window() : nullptr;
+}
+
+void UIWindow::resizeEvent(QResizeEvent *event) {
+    UIView::resizeEvent(event);
+    m_screenArea->move((width() - m_screenArea->width()) / 2,
+                       (height() - m_screenArea->height()) / 2);
 }
 
 QString UIWindow::statusBarText() const {
@@ -79,7 +106,7 @@ void UIWindow::updateClock() {
         m_clock.stop();
         return;
     }
-    update(0, 0, width(), int(statusBarHeight()));
+    update(QRect(m_screenArea->pos(), QSize(m_screenArea->width(), int(statusBarHeight()))));
     m_clock.start(msecsToNextMinute(QTime::currentTime()));
 }
 
@@ -98,7 +125,7 @@ void UIWindow::paintEvent(QPaintEvent *) {
     painter.fillRect(rect(), Qt::black);
     const float bar = statusBarHeight();
     if (bar <= 0.0f) return;
-    const QRectF barRect(0, 0, width(), bar);
+    const QRectF barRect(m_screenArea->pos(), QSizeF(m_screenArea->width(), bar));
     QLinearGradient shade(barRect.topLeft(), barRect.bottomLeft());
     shade.setColorAt(0.0, QColor(0x4a, 0x4a, 0x4a));
     shade.setColorAt(1.0, QColor(0x12, 0x12, 0x12));

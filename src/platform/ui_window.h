@@ -1,6 +1,7 @@
 #pragma once
 // The phone's screen as a desktop window: 320 x 480 points, the 20-point status bar with the
-// time across the top while the device shows it, and one content view below it.
+// time across the top while the device shows it, and one content view below it. Shown full
+// screen, the window is black and the phone's screen sits in its centre.
 
 #include <QLocale>
 #include <QPointer>
@@ -22,6 +23,14 @@ public:
     void orderFront(QObject *sender);
     void makeKey(QObject *sender);
     void _setHidden(bool hidden);
+    // Fills the screen the window is on, the phone's screen centred on black.
+    void showFullScreenCentred();
+
+    // The 320 x 480 point area of the phone's screen: the window itself, or its centre when
+    // full screen. Window coordinates of touches and sheets are taken in it.
+    QWidget *screenArea() const { return m_screenArea; }
+    // The phone's screen holding `widget`: the screen area of its UIWindow, else its window.
+    static QWidget *screenAreaOf(QWidget *widget);
 
     // The time shown in the status bar: hours and minutes in the locale's short form.
     QString statusBarText() const;
@@ -35,6 +44,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void layoutContent();
@@ -42,6 +52,7 @@ private:
     float statusBarHeight() const;
 
     CGRect m_contentRect;
+    QWidget *m_screenArea;
     QWidget *m_contentArea;
     QPointer<UIView> m_contentView;
     QTimer m_clock;

@@ -64,7 +64,11 @@ void Application::applicationDidFinishLaunching() {
     initialize(30);
     connect(UIHardware::instance(), &UIHardware::orientationChanged, this,
             [this] { deviceOrientationChanged(); });
-    m_window->show();
+    if (m_fullScreen) {
+        m_window->showFullScreenCentred();
+    } else {
+        m_window->show();
+    }
     deviceOrientationChanged();
     showStartupSheet();
 }
@@ -89,7 +93,7 @@ FileBrowser *Application::makeFileBrowser(float width, float height) {
 }
 
 void Application::showStartupSheet() {
-    showSheet(
+    m_startupSheet = showSheet(
         QStringLiteral("Zizarir v0.3m (base Folivo0.7)"), Localized("Select action"),
         {Localized("Start with saved position last"), Localized("Settings"), Localized("Cancel")},
         _currentBrowser);
@@ -97,8 +101,9 @@ void Application::showStartupSheet() {
     tmpAlertDispId = 1;
 }
 
-void Application::showSheet(const QString &title, const QString &body, const QStringList &buttons,
-                            UIView *above, Qt::TextElideMode titleElision) {
+UIAlertSheet *Application::showSheet(const QString &title, const QString &body,
+                                     const QStringList &buttons, UIView *above,
+                                     Qt::TextElideMode titleElision) {
     auto *sheet = new UIAlertSheet(CGRectMake(0, 240, 320, 240));
     sheet->setTitleElideMode(titleElision);
     sheet->setTitle(title);
@@ -106,6 +111,7 @@ void Application::showSheet(const QString &title, const QString &body, const QSt
     for (const QString &button : buttons) sheet->addButtonWithTitle(button);
     sheet->setDelegate(this);
     sheet->presentSheetFromAboveView(above);
+    return sheet;
 }
 
 void Application::applicationWillSuspend() { SavePage(); }

@@ -3,6 +3,7 @@
 // and decides from their reports what is shown next.
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 #include "ex_nav_bar.h"
@@ -27,9 +28,14 @@ public:
     Application();
     ~Application() override;
 
+    // Whether the window is to fill the screen; before launching.
+    void setFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
     // Loads the state and builds every screen; builds nothing (window() stays null) when a
     // termination signal came during the start-up scan.
     void applicationDidFinishLaunching();
+    // Opens the book given when the program was started (a logical path) at its saved page,
+    // as the book sheet's "Start with saved position" does, in place of the start-up sheet.
+    void openBookFromLaunch(const QByteArray &logicalPath);
     void applicationWillSuspend();
     void gravityGyGz(float gx, float gy, float gz);
     void deviceOrientationChanged();
@@ -58,9 +64,10 @@ private:
     void buildNavigationBar(float width);
     FileBrowser *makeFileBrowser(float width, float height);
     void showStartupSheet();
-    void showSheet(const QString &title, const QString &body, const QStringList &buttons,
-                   UIView *above, Qt::TextElideMode titleElision = Qt::ElideMiddle);
+    UIAlertSheet *showSheet(const QString &title, const QString &body, const QStringList &buttons,
+                            UIView *above, Qt::TextElideMode titleElision = Qt::ElideMiddle);
     void switchFolderList();
+    void openChosenBook(bool atSavedPage);
     void openBook(const char *path, bool atSavedPage);
     // Shows the viewer after the first decode of a book answered `result` (0 shown), or the
     // notice that the book or its page cannot be shown.
@@ -68,6 +75,8 @@ private:
     void showViewer();
 
     std::unique_ptr<UIWindow> m_window;  // lives for the whole run
+    bool m_fullScreen = false;
+    QPointer<UIAlertSheet> m_startupSheet;
     UIView *_mainview = nullptr;
     ExNavBar *_navbar = nullptr;
     FileBrowser *_browser = nullptr;

@@ -111,6 +111,18 @@ void Application::showOpenedBook(int result) {
     tmpAlertSheetId = kNoticeSheetId;
 }
 
+// The book in NowFilePath becomes the last book and is opened.
+void Application::openChosenBook(bool atSavedPage) {
+    std::memcpy(tmpFile, NowFilePath, sizeof tmpFile);
+    openBook(NowFilePath, atSavedPage);
+}
+
+void Application::openBookFromLaunch(const QByteArray &logicalPath) {
+    if (!CopyPathToBuffer(PathFromBytes(logicalPath), NowFilePath)) return;
+    if (m_startupSheet) m_startupSheet->dismissAnimated(false);
+    openChosenBook(true);
+}
+
 void Application::alertSheetButtonClicked(UIAlertSheet *sheet, int button) {
     sheet->dismiss();
     switch (tmpAlertSheetId) {
@@ -119,10 +131,7 @@ void Application::alertSheetButtonClicked(UIAlertSheet *sheet, int button) {
             if (button == 2) _transition->transitionToView(0, _prefsview);
             break;
         case 2:
-            if (button == 1 || button == 2) {
-                std::memcpy(tmpFile, NowFilePath, sizeof tmpFile);
-                openBook(NowFilePath, button == 1);
-            }
+            if (button == 1 || button == 2) openChosenBook(button == 1);
             if (button == 3) {
                 const QString book = PathFromBuffer(NowFilePath);
                 _navbar->pushNavigationItem(new UINavigationItem(DisplayablePath(lastPathComponent(book))));

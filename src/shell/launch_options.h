@@ -1,9 +1,10 @@
 #pragma once
 // Command-line options of the desktop program: where the phone's two folders live on the host,
-// and the stand-ins for the device's sensors and screen.
+// the stand-ins for the device's sensors and screen, and a book to open at once.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 struct LaunchOptions {
@@ -11,12 +12,24 @@ struct LaunchOptions {
     QString stateDirectory;       // host folder holding Pref.dat and Page.dat
     QString accelerometerReplay;  // a file of "x y z" reports to play, or empty
     std::optional<int> orientation;
-    int scale = 0;                // 0: chosen to fit the desktop
+    double scale = 0.0;  // a multiple of 0.25; 0: chosen to fit the screen
+    bool fullScreen = false;
+    QByteArray book;  // logical path of the book to open at launch, or empty
 };
 
-// Parses the options; prints help or an error and answers nothing when the program should stop
-// (`exitCode` then says with which code).
-std::optional<LaunchOptions> ParseLaunchOptions(const QStringList &arguments, int *exitCode);
+// What a command line asks for: to run with `options`, or to stop at once after printing
+// `text` (help or version on standard output with status 0, one error line on standard error
+// with status 2).
+struct LaunchRequest {
+    std::optional<LaunchOptions> options;
+    QByteArray text;
+    int exitCode = 0;
+};
 
-// The integer window scale asked for by "--scale N" in raw arguments, before Qt starts; 0 if none.
-int RequestedScale(int argc, char **argv);
+// Reads the arguments as the bytes the system passed (the first is the program's name) and
+// checks everything that can be checked before a window exists: the replay file, the folders,
+// the numbers, and that a book given lies in the comics folder.
+LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments);
+
+// The arguments of main as bytes.
+QList<QByteArray> ArgumentBytes(int argc, char **argv);

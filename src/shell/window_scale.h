@@ -1,10 +1,37 @@
 #pragma once
-// The window shows 320 x 480 points at a whole-number scale: the one asked for with --scale, or
-// the largest that fits the desktop. Qt applies it (QT_SCALE_FACTOR) on top of the desktop's own
-// device pixel ratio, so it must be known before Qt starts.
+// The window shows the phone's 320 x 480 point screen at a scale in steps of 0.25: the one asked
+// for with --scale, or the largest that fits the screen it opens on. On a phone-sized screen,
+// or when asked, it fills the screen and the phone's screen is centred on black. Qt applies the
+// scale (QT_SCALE_FACTOR) on top of the desktop's own device pixel ratio when the application
+// object is built, but the screen can only be measured once it exists: a chosen scale other
+// than 1 starts the program again with it written out as --scale.
 
-// Before the QApplication exists: applies --scale N, if given.
-void ApplyWindowScale(int argc, char **argv);
-// After it exists: when no scale was chosen and a larger one fits the desktop, starts this
-// program again with that scale and does not return; otherwise returns.
-void RelaunchAtFittingScale(int argc, char **argv);
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+
+#include "launch_options.h"
+
+struct WindowPlacement {
+    double scale = 1.0;
+    bool fullScreen = false;
+};
+
+// Room for a window manager's frame around the window: borders and a title bar.
+inline constexpr QSize kWindowFrameAllowance{16, 48};
+
+// The largest multiple of 0.25 (0.25 at least) at which the phone's screen plus `frame` fits
+// within `area`.
+double LargestFittingScale(QSize area, QSize frame);
+// A phone's screen: portrait, and no side over 1080 logical pixels.
+bool IsPhoneScreen(QSize screen);
+// The placement chosen for a screen of `screenSize` whose windows may use `available`: full
+// screen on a phone's screen or when asked for, the scale the largest that fits.
+WindowPlacement FittingPlacement(QSize screenSize, QSize available, bool fullScreenAsked);
+
+// Before the QApplication exists: applies the scale asked for, if any.
+void ApplyWindowScale(const LaunchOptions &options);
+// After it exists: when the scale is to be chosen and is not 1, starts this program again with
+// `arguments` and the chosen --scale (and --fullscreen) and does not return. Answers whether the
+// window is to fill the screen.
+bool SettleWindowPlacement(const QList<QByteArray> &arguments, const LaunchOptions &options);

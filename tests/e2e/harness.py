@@ -83,7 +83,8 @@ def close_to(rgb, expected, tolerance=40):
 # The reader under test
 
 class Reader:
-    def __init__(self, comics=None, state=None, args=(), scale=1):
+    def __init__(self, comics=None, state=None, args=(), scale=1, screen="640x960"):
+        """`screen` is the X server's screen size; `scale` None lets the reader choose its own."""
         self.tmp = tempfile.mkdtemp(prefix="zizarir-e2e-")
         self.comics = comics or os.path.join(self.tmp, "Comics")
         self.state = state or os.path.join(self.tmp, "state", "zizarir")
@@ -91,6 +92,7 @@ class Reader:
         self.args = list(args)
         self.scale = scale
         self.env = {}  # extra environment of the reader
+        self.screen = screen
         self.xvfb = None
         self.process = None
         self.window = None
@@ -101,7 +103,7 @@ class Reader:
     def start_display(self):
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "640x960x24", "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen + "x24", "-nolisten", "tcp",
              "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_fd)
@@ -126,8 +128,8 @@ class Reader:
             self.stdout.close()
         self.stdout = open(self.stdout_path, "ab")
         self.process = subprocess.Popen(
-            [BINARY, "--comics", self.comics, "--state", self.state, "--scale",
-             str(self.scale)] + self.args,
+            [BINARY, "--comics", self.comics, "--state", self.state] +
+            (["--scale", str(self.scale)] if self.scale else []) + self.args,
             env=env, stdout=self.stdout, stderr=subprocess.DEVNULL)
         self.window = wait_until(self._find_window, what="the reader's window")
         return self

@@ -173,7 +173,7 @@ TEST_F(HIDEventSystemTest, ReplayFileIsTheOnlyServiceAndPlaysEveryReport) {
     QTemporaryDir folder;
     QFile file(folder.filePath("tilt.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# held tilt\n0.1 -0.9 -0.3\n\nnot a report\n0.2 -0.9 -0.3\n 0.3\t-0.9 -0.3 \n");
+    file.write("# held tilt\n0.1 -0.9 -0.3\n\n0.2 -0.9 -0.3\n 0.3\t-0.9 -0.3 \n");
     file.close();
     SetAccelerometerReplayFile(file.fileName());
     HIDEventSystem *system = HIDEventSystem::create();
@@ -184,6 +184,22 @@ TEST_F(HIDEventSystemTest, ReplayFileIsTheOnlyServiceAndPlaysEveryReport) {
     ASSERT_TRUE(system->open(collect, nullptr, nullptr));
     EXPECT_TRUE(QTest::qWaitFor([] { return receivedX().size() == 3; }, 5000));
     EXPECT_EQ(receivedX(), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+}
+
+TEST(AccelerometerReplay, LineThatIsNotAReportIsAFault) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("tilt.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# held tilt\n0.1 -0.9 -0.3\n\n0.2 -0.9 nan\n0.3 -0.9 -0.3\n");
+    file.close();
+    std::vector<AccelerometerReport> reports;
+    ReplayFileFault fault;
+    EXPECT_FALSE(ReadAccelerometerReplay(file.fileName(), &reports, &fault));
+    EXPECT_EQ(fault.line, 4);
+    EXPECT_EQ(fault.text, "0.2 -0.9 nan");
+    SetAccelerometerReplayFile(file.fileName());
+    EXPECT_EQ(AccelerometerReplayService(), nullptr);
+    SetAccelerometerReplayFile({});
 }
 
 TEST(AccelerometerReplay, UnreadableFileGivesNoService) {

@@ -210,6 +210,35 @@ private slots:
         m_sheet->dismiss();
     }
 
+    void nothingBelowShowsThrough_data() {
+        QTest::addColumn<bool>("popup");
+        QTest::newRow("sheet") << false;
+        QTest::newRow("help_popup") << true;
+    }
+    void nothingBelowShowsThrough() {
+        QFETCH(bool, popup);
+        addThreeButtons();
+        m_sheet->setBodyText("Select action");
+        if (popup) {
+            m_sheet->popupAlertAnimated(false, m_below);
+        } else {
+            m_sheet->presentSheetFromAboveView(m_below);
+            waitUntilRisen();
+        }
+        // The same sheet over two backgrounds: each of its pixels is the same over both.
+        const QRect inside = m_sheet->geometry().adjusted(12, 4, -12, -4);
+        QImage over[2];
+        m_window->setAutoFillBackground(true);
+        for (int i = 0; i < 2; ++i) {
+            QPalette palette = m_window->palette();
+            palette.setColor(QPalette::Window, i == 0 ? Qt::red : Qt::blue);
+            m_window->setPalette(palette);
+            over[i] = m_window->grab(inside).toImage();
+        }
+        QCOMPARE(over[0], over[1]);
+        m_sheet->dismiss();
+    }
+
 private:
     void addThreeButtons() {
         for (const char *title : {"Start with saved position last", "Settings", "Cancel"}) {

@@ -168,6 +168,22 @@ private slots:
         QVERIFY(!m_table->cellAtRowColumn(6, 0)->isSelected());
     }
 
+    // The settings screen turns the highlight of a touched row off; a drag that starts on that
+    // same row later must not light it again.
+    void dragFromTheSelectedRowLeavesItUnlit() {
+        m_source->unselect = true;
+        tapRow(2);
+        QCOMPARE(m_table->selectedRow(), 2);
+        const QPoint start = inWindow(m_table, m_table->rectOfRow(2).center() - QPoint(80, 0));
+        QWindow *window = m_window->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, start, 500);
+        QVERIFY(m_table->cellAtRowColumn(2, 0)->isSelected());  // lit while pressed
+        QTest::mouseMove(window, start + QPoint(0, 20));
+        QTest::mouseMove(window, start + QPoint(0, 60));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, 60));
+        for (int row = 0; row < 11; ++row) QVERIFY(!m_table->cellAtRowColumn(row, 0)->isSelected());
+    }
+
     void wheelScrollsWithinTheRows() {
         const QPoint at(160, 200);
         for (int i = 0; i < 40; ++i) wheel(at, -120);

@@ -1,0 +1,105 @@
+"""The command line: faults answered before any window, help and version, a book named as a file,
+and the window's size and placement chosen for the screen."""
+
+import os
+import subprocess
+import unittest
+
+from harness import BINARY, TIMEOUT, Reader, close_to, wait_until
+from library import PAGE_COLOURS, logical, make_book, read_page_dat
+
+BLACK = (0, 0, 0)
+
+
+def run(*args):
+    """Runs the reader with no display at all: anything that reached for a window would fail."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    return subprocess.run([BINARY] + list(args), env=env, capture_output=True, timeout=TIMEOUT)
+
+
+class CommandLineTest(unittest.TestCase):
+    def setUp(self):
+        self.reader = Reader()
+        self.addCleanup(self.reader.close)
+        self.book = make_book(os.path.join(self.reader.comics, "Sub", "Vol 1.zip"), pages=3)
+
+    def test_faults_get_one_line_and_status_two_before_any_window(self):
+        comics = self.reader.comics
+        outside = make_book(os.path.join(self.reader.tmp, "elsewhere.zip"))
+        cases = [
+            (["--bogus"], "zizarir: Unknown option 'bogus'."),
+            (["--accel", "/nonexistent/tilt.txt"], "zizarir: --accel /nonexistent/tilt.txt: no such file"),
+            (["--scale", "9"], "zizarir: --scale 9: takes a number from 0.25 to 8 in steps of 0.25"),
+            (["--comics", comics, outside],
+             "zizarir: %s: not in the comics folder %s" % (outside, comics)),
+        ]
+        for args, line in cases:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(), line + "\n")
+                self.assertEqual(result.stdout, b"")
+
+    def test_help_and_version_answer_on_standard_output(self):
+        help_ = run("--help")
+        self.assertEqual(help_.returncode, 0)
+        self.assertIn(b"--comics <DIR>", help_.stdout)
+        self.assertEqual(help_.stderr, b"")
+        version = run("--version")
+        self.assertEqual(version.returncode, 0)
+        self.assertRegex(version.stdout.decode(), r"^zizarir \d+\.\d+\n$")
+
+    def test_book_named_on_the_command_line_opens_at_its_saved_page(self):
+        reader = self.reader
+        reader.args = [self.book]
+        reader.launch()
+        reader.wait_for_pixel(160, 240, PAGE_COLOURS[0], what="the book's first page")
+        reader.key("Right")
+        reader.wait_for_pixel(160, 240, PAGE_COLOURS[1], what="the second page")
+        self.assertEqual(reader.terminate(), 0)
+        last, entries = read_page_dat(reader.state_file("Page.dat"))
+        self.assertEqual(last, logical("Sub/Vol 1.zip"))
+        self.assertIn(1, [page for _, page in entries])
+
+        reader.launch()
+        reader.wait_for_pixel(160, 240, PAGE_COLOURS[1], what="the saved page")
+        self.assertEqual(reader.terminate(), 0)
+
+
+class WindowPlacementTest(unittest.TestCase):
+    def placed(self, screen, args=()):
+        reader = Reader(screen=screen, scale=None, args=args)
+        self.addCleanup(reader.close)
+        make_book(os.path.join(reader.comics, "Alpha.zip"))
+        reader.launch()
+        return reader
+
+    def wait_for_size(self, reader, size):
+        return wait_until(lambda: (lambda s: s if (s.width, s.height) == size else None)(
+            reader.screenshot()), what="a window of %s" % (size,))
+
+    def test_desktop_window_takes_the_largest_scale_that_fits(self):
+        reader = self.placed("1280x1024")
+        self.wait_for_size(reader, (640, 960))
+
+    def test_phone_screen_is_filled_with_the_reader_centred_on_black(self):
+        reader = self.placed("360x720")
+        shot = self.wait_for_size(reader, (360, 720))
+        self.assertTrue(close_to(shot.pixel(5, 5), BLACK, 8))
+        self.assertTrue(close_to(shot.pixel(354, 714), BLACK, 8))
+        # The navigation bar runs across the top of the 320 x 480 screen at (20, 120).
+        self.assertFalse(close_to(shot.pixel(180, 130), BLACK, 40))
+        self.assertTrue(close_to(shot.pixel(10, 130), BLACK, 8))
+
+    def test_full_screen_asked_on_a_desktop(self):
+        reader = self.placed("1280x1024", args=["--fullscreen"])
+        shot = self.wait_for_size(reader, (1280, 1024))
+        # Scale 2: the 640 x 960 screen at (320, 32).
+        self.assertTrue(close_to(shot.pixel(310, 500), BLACK, 8))
+        self.assertFalse(close_to(shot.pixel(640, 50), BLACK, 40))
+        self.assertTrue(close_to(shot.pixel(640, 20), BLACK, 8))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,179 @@
+#include "launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "host_paths.h"
+
+namespace {
+
+// A comics folder with one book, a file that is not a folder, and replay files good and bad.
+class LaunchOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        QDir(folder.path()).mkpath("Comics/Sub");
+        write("Comics/Sub/Vol 1.cbz", "PK");
+        write("outside.zip", "PK");
+        write("plain.txt", "text");
+        write("tilt.txt", "# held\n0 -1 0\n\n 0.5\t-0.8 0 \n");
+        write("bad-tilt.txt", "0 -1 0\n0 -1\n");
+        QDir(folder.path()).mkpath("tilt-folder");
+    }
+    void write(const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray path(const QString &name) const { return QFile::encodeName(folder.filePath(name)); }
+
+    // Parses "zizarir --comics <folder>/Comics --state <folder>/state" and `more`; a comics
+    // folder in `more` is taken instead.
+    LaunchRequest parse(QList<QByteArray> more) {
+        QList<QByteArray> arguments{"zizarir", "--state", path("state")};
+        if (!more.contains("--comics")) arguments << "--comics" << path("Comics");
+        arguments << more;
+        return ParseLaunchOptions(arguments);
+    }
+
+    QTemporaryDir folder;
+};
+
+struct BadLine {
+    const char *name;
+    QList<QByteArray> arguments;  // "@" stands for the test's folder
+    QByteArray message;           // what the one line says after "zizarir: ", "@" as above
+};
+
+class BadCommandLine : public LaunchOptionsTest, public ::testing::WithParamInterface<BadLine> {
+protected:
+    QByteArray expand(QByteArray text) const { return text.replace("@", path("")); }
+};
+
+TEST_P(BadCommandLine, SaysWhatIsWrongInOneLineWithStatusTwo) {
+    QList<QByteArray> arguments;
+    for (const QByteArray &argument : GetParam().arguments) arguments << expand(argument);
+    const LaunchRequest request = parse(arguments);
+    EXPECT_FALSE(request.options);
+    EXPECT_EQ(request.exitCode, 2);
+    EXPECT_EQ(request.text.toStdString(),
+              ("zizarir: " + expand(GetParam().message) + "\n").toStdString());
+}
+
+const BadLine kBadLines[] = {
+    {"unknown_option", {"--bogus"}, "Unknown option 'bogus'."},
+    {"option_without_value", {"--scale"}, "Missing value after '--scale'."},
+    {"accel_missing", {"--accel", "@/none.txt"}, "--accel @/none.txt: no such file"},
+    {"accel_folder",
+     {"--accel", "@/tilt-folder"},
+     "--accel @/tilt-folder: is a folder, not a file"},
+    {"accel_bad_line",
+     {"--accel", "@/bad-tilt.txt"},
+     "--accel @/bad-tilt.txt: line 2 is not three numbers: \"0 -1\""},
+    {"comics_a_file", {"--comics", "@/plain.txt"}, "--comics @/plain.txt: not a folder"},
+    {"scale_too_large",
+     {"--scale", "8.25"},
+     "--scale 8.25: takes a number from 0.25 to 8 in steps of 0.25"},
+    {"scale_zero", {"--scale", "0"}, "--scale 0: takes a number from 0.25 to 8 in steps of 0.25"},
+    {"scale_off_step",
+     {"--scale", "1.3"},
+     "--scale 1.3: takes a number from 0.25 to 8 in steps of 0.25"},
+    {"scale_not_a_number",
+     {"--scale", "big"},
+     "--scale big: takes a number from 0.25 to 8 in steps of 0.25"},
+    {"orientation_zero", {"--orientation", "0"}, "--orientation 0: takes 1, 2, 3 or 4"},
+    {"orientation_five", {"--orientation", "5"}, "--orientation 5: takes 1, 2, 3 or 4"},
+    {"book_outside", {"@/outside.zip"}, "@/outside.zip: not in the comics folder @/Comics"},
+    {"book_missing", {"@/Comics/none.zip"}, "@/Comics/none.zip: no such book"},
+    {"two_books",
+     {"@/Comics/Sub/Vol 1.cbz", "@/outside.zip"},
+     "one book at a time: @/Comics/Sub/Vol 1.cbz @/outside.zip"},
+};
+
+void PrintTo(const BadLine &line, std::ostream *out) {
+    *out << line.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine, ::testing::ValuesIn(kBadLines),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Root reads a file whatever its mode; this one refuses reading to everybody.
+TEST_F(LaunchOptionsTest, UnreadableReplayFileIsNamedWithTheReason) {
+    const LaunchRequest request = parse({"--accel", "/proc/self/clear_refs"});
+    EXPECT_EQ(request.exitCode, 2);
+    EXPECT_TRUE(request.text.startsWith("zizarir: --accel /proc/self/clear_refs: cannot be read: "))
+        << request.text.constData();
+    EXPECT_EQ(request.text.count('\n'), 1);
+}
+
+TEST_F(LaunchOptionsTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
+    const LaunchRequest help = parse({"--help"});
+    EXPECT_FALSE(help.options);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.text.startsWith("Usage: zizarir [options] [FILE]\n"));
+    EXPECT_TRUE(help.text.contains("--comics <DIR>"));
+    EXPECT_TRUE(help.text.contains("FILE"));
+    const LaunchRequest version = parse({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.text, "zizarir " ZZ_VERSION "\n");
+}
+
+TEST_F(LaunchOptionsTest, GoodOptionsAreTaken) {
+    const LaunchRequest request = parse(
+        {"--scale", "1.75", "--fullscreen", "--orientation", "3", "--accel", path("tilt.txt")});
+    ASSERT_TRUE(request.options);
+    EXPECT_EQ(request.options->scale, 1.75);
+    EXPECT_TRUE(request.options->fullScreen);
+    EXPECT_EQ(request.options->orientation, 3);
+    EXPECT_EQ(request.options->accelerometerReplay, folder.filePath("tilt.txt"));
+    EXPECT_EQ(request.options->comicsDirectory, folder.filePath("Comics"));
+    EXPECT_TRUE(request.options->book.isEmpty());
+}
+
+TEST_F(LaunchOptionsTest, MissingComicsFolderIsNoFault) {
+    const LaunchRequest request =
+        ParseLaunchOptions({"zizarir", "--comics", path("unmounted"), "--state", path("state")});
+    ASSERT_TRUE(request.options);
+}
+
+TEST_F(LaunchOptionsTest, BookIsMappedToItsLogicalPath) {
+    const LaunchRequest request = parse({path("Comics/Sub/Vol 1.cbz")});
+    ASSERT_TRUE(request.options);
+    EXPECT_EQ(request.options->book, QByteArray(kComicsRoot) + "/Sub/Vol 1.cbz");
+}
+
+TEST_F(LaunchOptionsTest, BookIsFoundRelativeToTheWorkingFolder) {
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.filePath("Comics/Sub"));
+    const LaunchRequest request = parse({"./../Sub/Vol 1.cbz"});
+    QDir::setCurrent(before);
+    ASSERT_TRUE(request.options);
+    EXPECT_EQ(request.options->book, QByteArray(kComicsRoot) + "/Sub/Vol 1.cbz");
+}
+
+// The file manager may name the book by its real path while the comics folder is a link.
+TEST_F(LaunchOptionsTest, BookIsFoundThroughALinkedComicsFolder) {
+    ASSERT_TRUE(QFile::link(folder.filePath("Comics"), folder.filePath("Linked")));
+    const LaunchRequest request =
+        ParseLaunchOptions({"zizarir", "--comics", path("Linked"), "--state", path("state"),
+                            path("Comics/Sub/Vol 1.cbz")});
+    ASSERT_TRUE(request.options);
+    EXPECT_EQ(request.options->book, QByteArray(kComicsRoot) + "/Sub/Vol 1.cbz");
+}
+
+// Names on Linux are bytes: a Latin-1 name comes through as it is.
+TEST_F(LaunchOptionsTest, BookNameKeepsItsBytes) {
+    const QByteArray name = QFile::encodeName(folder.filePath("Comics")) + "/caf\xe9.zip";
+    FILE *raw = std::fopen(name.constData(), "wb");
+    ASSERT_NE(raw, nullptr);
+    std::fclose(raw);
+    const LaunchRequest request = parse({name});
+    ASSERT_TRUE(request.options) << request.text.constData();
+    EXPECT_EQ(request.options->book, QByteArray(kComicsRoot) + "/caf\xe9.zip");
+}
+
+}  // namespace

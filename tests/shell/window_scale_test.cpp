@@ -1,0 +1,59 @@
+#include "window_scale.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Screen {
+    const char *name;
+    QSize size;
+    QSize available;  // without the desktop's panels
+    bool fullScreenAsked;
+    WindowPlacement expected;
+};
+
+class WindowPlacementRule : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(WindowPlacementRule, TakesTheLargestQuarterStepThatFits) {
+    const Screen &screen = GetParam();
+    const WindowPlacement placement =
+        FittingPlacement(screen.size, screen.available, screen.fullScreenAsked);
+    EXPECT_EQ(placement.scale, screen.expected.scale);
+    EXPECT_EQ(placement.fullScreen, screen.expected.fullScreen);
+}
+
+// A window needs its frame's room (16 x 48) inside the available area; full screen needs none.
+const Screen kScreens[] = {
+    {"sxga_1280x1024", {1280, 1024}, {1280, 1024}, false, {2.0, false}},
+    {"full_hd_with_panel", {1920, 1080}, {1920, 1053}, false, {2.0, false}},
+    {"qhd_with_panel", {2560, 1440}, {2560, 1400}, false, {2.75, false}},
+    {"laptop_1366x768", {1366, 768}, {1366, 740}, false, {1.25, false}},
+    {"svga_800x600", {800, 600}, {800, 600}, false, {1.0, false}},
+    {"vga_640x480", {640, 480}, {640, 480}, false, {0.75, false}},
+    {"exact_fit_with_frame", {1100, 1008}, {1100, 1008}, false, {2.0, false}},
+    {"one_pixel_short", {1100, 1007}, {1100, 1007}, false, {1.75, false}},
+    {"uhd_4k", {3840, 2160}, {3840, 2160}, false, {4.25, false}},
+    {"phone_360x720", {360, 720}, {360, 690}, false, {1.0, true}},
+    {"phone_540x960", {540, 960}, {540, 960}, false, {1.5, true}},
+    {"phone_1080x1080_square", {1080, 1080}, {1080, 1080}, false, {2.0, false}},
+    {"portrait_monitor_1080x1920", {1080, 1920}, {1080, 1890}, false, {3.25, false}},
+    {"tiny_phone_240x320", {240, 320}, {240, 320}, false, {0.5, true}},
+    {"full_screen_asked_1920x1080", {1920, 1080}, {1920, 1053}, true, {2.25, true}},
+    {"full_screen_asked_1280x1024", {1280, 1024}, {1280, 1000}, true, {2.0, true}},
+};
+
+void PrintTo(const Screen &screen, std::ostream *out) {
+    *out << screen.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowPlacementRule, ::testing::ValuesIn(kScreens),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(WindowPlacement, PhoneScreenIsPortraitAndAtMost1080) {
+    EXPECT_TRUE(IsPhoneScreen({1080 - 1, 1080}));
+    EXPECT_FALSE(IsPhoneScreen({1080, 1081 + 20}));
+    EXPECT_FALSE(IsPhoneScreen({720, 360}));
+    EXPECT_FALSE(IsPhoneScreen({800, 800}));
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// A finger on a real touchscreen, on the viewer shown full screen as on a phone: the phone's
+// screen sits in the middle of the window, and touches reach the page in its coordinates.
+
+#include <QPointingDevice>
+#include <QtTest>
+#include <cstring>
+
+#include "host_paths.h"
+#include "image_view.h"
+#include "page_data.h"
+#include "page_images.h"
+#include "pref_data.h"
+#include "scroll_image.h"
+#include "ui_hardware.h"
+#include "ui_window.h"
+#include "viewing_state.h"
+#include "zip_builder.h"
+
+namespace {
+const char kBookPath[] = "/var/mobile/Media/Comic/book.zip";
+}  // namespace
+
+class TouchScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void twoFingersMovingApartZoom();
+    void oneFingerScrollsTheZoomedPage();
+    void oneFingerSwipeFromTheEdgeTurnsThePage();
+
+private:
+    // A touch at `point` of the phone's 320 x 480 screen, in the full-screen window.
+    QPoint at(QPoint point) const { return m_window->screenArea()->pos() + point; }
+
+    QTemporaryDir *m_dir = nullptr;
+    UIWindow *m_window = nullptr;
+    ImageView *m_view = nullptr;
+    QPointingDevice *m_touchscreen = nullptr;
+};
+
+void TouchScreenTest::init() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    SetHostRoots(m_dir->filePath("comics"), m_dir->filePath("state"));
+    InitPrefs();
+    prefData.fitScreen = 0;  // pages keep their own sizes
+    UIHardware::_setStatusBarHeight(0.0f);
+    std::memset(pageData, 0, sizeof pageData);
+    PagesCnt = 0;
+    isDoing = 0;
+    ZipBuilder zip;
+    for (int page = 0; page < 3; ++page) {
+        zip.add(QByteArray::number(page) + ".png", MakePage(QSize(640, 960), page, "png"));
+    }
+    QVERIFY(zip.write(HostPath(kBookPath)));
+
+    m_window = new UIWindow(CGRectMake(0, 0, 320, 480));
+    m_view = new ImageView(CGRectMake(0, 0, 320, 480));
+    m_window->setContentView(m_view);
+    m_window->showFullScreenCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(m_window->width() > 320 || m_window->height() > 480);
+    m_view->setFile(kBookPath);
+    m_view->setPage(0);
+    QCOMPARE(m_view->reloadFile(), 0);
+    m_view->fitImage();
+    m_touchscreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+}
+
+void TouchScreenTest::cleanup() {
+    delete m_window;
+    delete m_dir;
+}
+
+void TouchScreenTest::twoFingersMovingApartZoom() {
+    const float before = m_view->currentScroller()->getPercent();
+    QTest::touchEvent(m_window, m_touchscreen).press(0, at({110, 240})).press(1, at({210, 240}));
+    QTest::touchEvent(m_window, m_touchscreen).move(0, at({85, 240})).move(1, at({235, 240}));
+    QTest::touchEvent(m_window, m_touchscreen).move(0, at({60, 240})).move(1, at({260, 240}));
+    QTest::touchEvent(m_window, m_touchscreen).release(0, at({60, 240})).release(1, at({260, 240}));
+    QVERIFY(m_view->currentScroller()->getPercent() > before);
+    QCOMPARE(m_view->currentPosition(), 0u);
+}
+
+void TouchScreenTest::oneFingerScrollsTheZoomedPage() {
+    ScrollImage *page = m_view->currentScroller();
+    const CGPoint start = page->offset();
+    QTest::touchEvent(m_window, m_touchscreen).press(0, at({200, 300}));
+    for (int step = 1; step <= 5; ++step) {
+        QTest::touchEvent(m_window, m_touchscreen).move(0, at({200 - 20 * step, 300 - 30 * step}));
+    }
+    QTest::touchEvent(m_window, m_touchscreen).release(0, at({100, 150}));
+    QVERIFY(page->offset().x > start.x);
+    QVERIFY(page->offset().y > start.y);
+    QCOMPARE(m_view->currentPosition(), 0u);
+}
+
+void TouchScreenTest::oneFingerSwipeFromTheEdgeTurnsThePage() {
+    QTest::touchEvent(m_window, m_touchscreen).press(0, at({20, 200}));
+    QTest::touchEvent(m_window, m_touchscreen).move(0, at({120, 210}));
+    QTest::touchEvent(m_window, m_touchscreen).move(0, at({200, 220}));
+    QTest::touchEvent(m_window, m_touchscreen).release(0, at({200, 220}));
+    QCOMPARE(m_view->currentPosition(), 1u);
+}
+
+QTEST_MAIN(TouchScreenTest)
+#include "touch_screen_test.moc"
