@@ -67,7 +67,7 @@ bool GSEventFeed::touchEvent(QTouchEvent *event) {
     QPointF sum;
     // From the screen position: a touch passed on from another widget keeps only that one.
     const auto inWindow = [this](const QEventPoint &point) {
-        return m_widget->window()->mapFromGlobal(point.globalPosition());
+        return UIWindow::screenAreaOf(m_widget)->mapFromGlobal(point.globalPosition());
     };
     for (const QEventPoint &point : down) sum += inWindow(point);
     const CGPoint inner = fromQt(inWindow(down.first()));
