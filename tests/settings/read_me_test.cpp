@@ -2,6 +2,9 @@
 // every setting and every desktop key.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "bundle.h"
 #include "prefs_view.h"
 
@@ -16,6 +19,15 @@ protected:
     static inline QString text;
 };
 
+// "Scroll speed(1-100)" becomes Scroll_speed_1_100_: a case named by the text it looks for.
+std::string TextAsName(const testing::TestParamInfo<const char *> &info) {
+    std::string name = info.param;
+    for (char &c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
 TEST_P(ReadMeTest, Mentions) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam())));
 }
@@ -27,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Button size(48-160)", "Gravity page slide", "Button page slide",
                     "Swipe page slide", "Rotation", "Start with saved position last", "Page List",
                     "Page Down", "Page Up", "Backspace", "Escape", "Ctrl+R", "Ctrl + arrow keys",
-                    "Ctrl+Q", "Ctrl + mouse wheel", "right-button drag"));
+                    "Ctrl+Q", "Ctrl + mouse wheel", "right-button drag"),
+    TextAsName);
 
 TEST(ReadMe, IsReadableText) {
     SetBundleDirectory(ZZ_SOURCE_RESOURCES);
