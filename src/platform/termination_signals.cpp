@@ -30,7 +30,16 @@ void CatchTerminationSignals() {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : kSignals) sigaction(signal, &action, nullptr);
+    sigset_t caught;
+    sigemptyset(&caught);
+    for (int signal : kSignals) {
+        sigaction(signal, &action, nullptr);
+        sigaddset(&caught, signal);
+    }
+    // A parent may start us with these signals blocked; they would then never reach the
+    // handler, and a quit asked for by the session would be lost. One that is already
+    // pending is delivered here.
+    sigprocmask(SIG_UNBLOCK, &caught, nullptr);
 }
 
 bool TerminationRequested() {
