@@ -116,9 +116,9 @@ int ImageView::reloadFile() {
     }
     _imagesize = state.imagesize;
     toResize = state.toResize;
-    decodedFor(_currentscroll) = prefData.fitScreen != 1 ? DecodedFor::OwnSize
-                                 : IsPortrait(_orient)   ? DecodedFor::UprightScreen
-                                                         : DecodedFor::TurnedScreen;
+    decodedFor(_currentscroll) = !fitScreen            ? DecodedFor::OwnSize
+                                 : IsPortrait(_orient) ? DecodedFor::UprightScreen
+                                                       : DecodedFor::TurnedScreen;
     _currentscroll->setImageFromImage(UIImage(std::move(page.bitmap), page.size), page.flag);
     schedulePrepareAhead();
     return 0;
@@ -129,7 +129,7 @@ ImageView::DecodedFor &ImageView::decodedFor(const ScrollImage *scroller) {
 }
 
 PreparedFor ImageView::preparedFor(uint32_t page) const {
-    return {m_bookSerial, page, _orient, prefData.fitScreen == 1};
+    return {m_bookSerial, page, _orient, prefData.fitScreen == 1, devicePixelRatioF()};
 }
 
 void ImageView::schedulePrepareAhead() {

@@ -23,6 +23,7 @@ struct PreparedFor {
     uint32_t page = 0;
     int orient = 1;
     bool fitScreen = false;
+    double pixelRatio = 1.0;  // a window moved to a screen of another density wants other pixels
 
     bool operator==(const PreparedFor &) const = default;
 };
