@@ -1,9 +1,11 @@
 #include "image_view.h"
 
 #include <cstring>
+#include <utility>
 
 #include "fit_geometry.h"
 #include "host_paths.h"
+#include "input_queue.h"
 #include "page_data.h"
 #include "pref_data.h"
 #include "tilt_detector.h"
@@ -89,6 +91,10 @@ void ImageView::setPage(int page) {
 }
 
 int ImageView::reloadFile() {
+    return lookAtPage(PageLook::Show);
+}
+
+int ImageView::lookAtPage(PageLook look) {
     if (!zipfile) return -1;
     if (_currentpos >= filenamelist.size()) {
         dofileEnd();
@@ -98,7 +104,11 @@ int ImageView::reloadFile() {
     PageDecodeState state{_imagesize, toResize};
     PageImage page;
     PageReadStatus status;
-    if (std::optional<PreparedPage> prepared = m_preparer->take(preparedFor(_currentpos))) {
+    if (look == PageLook::Pass) {
+        status = m_preparer->knowsNotImage(preparedFor(_currentpos))
+                     ? PageReadStatus::NotImage
+                     : ProbeBookPage(zipfile, filenamelist[_currentpos], decodeRequest(), state);
+    } else if (std::optional<PreparedPage> prepared = m_preparer->take(preparedFor(_currentpos))) {
         status = prepared->status;
         page = std::move(prepared->image);
         if (status == PageReadStatus::Decoded) NotePageSize(page.ownSize, fitScreen, state);
@@ -116,6 +126,7 @@ int ImageView::reloadFile() {
     }
     _imagesize = state.imagesize;
     toResize = state.toResize;
+    if (look == PageLook::Pass) return 0;
     decodedFor(_currentscroll) = !fitScreen            ? DecodedFor::OwnSize
                                  : IsPortrait(_orient) ? DecodedFor::UprightScreen
                                                        : DecodedFor::TurnedScreen;
@@ -166,6 +177,14 @@ void ImageView::fitImage() {
 }
 
 int ImageView::nextFile() {
+    return stepForward(PageLook::Show);
+}
+
+void ImageView::prevFile() {
+    stepBackward(PageLook::Show);
+}
+
+int ImageView::stepForward(PageLook look) {
     int result = 1;
     while (result == 1) {
         ++_currentpos;
@@ -175,12 +194,12 @@ int ImageView::nextFile() {
             return -1;
         }
         SetPageData(_filenamebuf, int32_t(_currentpos));
-        result = reloadFile();
+        result = lookAtPage(look);
     }
     return result;
 }
 
-void ImageView::prevFile() {
+void ImageView::stepBackward(PageLook look) {
     do {
         const bool wasFirst = _currentpos == 0;
         --_currentpos;  // from the first page to a value that is never a page index
@@ -189,7 +208,7 @@ void ImageView::prevFile() {
             return;
         }
         SetPageData(_filenamebuf, int32_t(_currentpos));
-    } while (reloadFile() == 1);
+    } while (lookAtPage(look) == 1);
 }
 
 void ImageView::dofileEnd() {
@@ -206,12 +225,50 @@ void ImageView::scrollImageFilePrev(ScrollImage *, QObject *) {
 }
 
 void ImageView::scrollImageFileEnd(ScrollImage *, QObject *) {
+    turnWaitingPages();
     dofileEnd();
 }
 
 void ImageView::turnPage(bool forward) {
     if (isDoing == 1) return;
+    // More events may hold more turns: this one waits until they are delivered, so that the
+    // turns that came together pass their pages and only the page that stays is decoded.
+    if (!m_waitingTurns.empty() || WindowSystemEventsWaiting()) {
+        m_waitingTurns.push_back(forward);
+        if (m_waitingTurns.size() == 1) {
+            QMetaObject::invokeMethod(
+                this, [this] { turnWaitingPages(); }, Qt::QueuedConnection);
+        }
+        return;
+    }
     isDoing = 1;
+    showTurn(forward);
+    isDoing = 0;
+}
+
+void ImageView::turnWaitingPages() {
+    if (m_waitingTurns.empty() || isDoing == 1) return;
+    const std::vector<bool> turns = std::exchange(m_waitingTurns, {});
+    const bool viewing = IsViewingComic != 0;
+    isDoing = 1;
+    // Each turn passed over stores its steps as a turn does; once the book has ended and the
+    // viewer is left, the turns after it find no viewer to turn.
+    for (size_t i = 0; i < turns.size() && (!viewing || IsViewingComic != 0); ++i) {
+        if (i + 1 < turns.size()) {
+            m_readingForward = turns[i];
+            if (turns[i]) {
+                stepForward(PageLook::Pass);
+            } else {
+                stepBackward(PageLook::Pass);
+            }
+        } else {
+            showTurn(turns[i]);
+        }
+    }
+    isDoing = 0;
+}
+
+void ImageView::showTurn(bool forward) {
     m_readingForward = forward;
     const CGPoint offset = _currentscroll->offset();
     _currentsize = _currentscroll->getPercent();
@@ -235,10 +292,10 @@ void ImageView::turnPage(bool forward) {
     } else {
         _currentscroll->setOffset(offset);
     }
-    isDoing = 0;
 }
 
 void ImageView::setOrientation(int orient) {
+    turnWaitingPages();  // turns asked for before the rotation are carried out before it
     if (IsValidOrientation(orient) && orient != _orient) {
         _orient = orient;
         schedulePrepareAhead();  // the page ahead is decoded anew for the new orientation

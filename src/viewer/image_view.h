@@ -3,7 +3,8 @@
 // screen, so that a page turn slides from the old page's scroller to the new page's one. The
 // reading position is stored at every step; the end of the book goes to the delegate. While a
 // book is shown and the reader rests, the page the next turn will show is decoded ahead on a
-// worker, so that the turn only swaps it in.
+// worker, so that the turn only swaps it in. Turns that come faster than pages (a held key,
+// quick taps) store every step, but only the page that stays on screen is decoded.
 
 #include <unzip.h>
 
@@ -84,10 +85,21 @@ private:
     // whether the screen stands upright or turned; at its own size, on neither.
     enum class DecodedFor : uint8_t { OwnSize, UprightScreen, TurnedScreen };
 
+    // How a step looks at the page it comes to: decoding it onto the scroller on screen, or only
+    // finding out what that decode would answer, for a page that a burst of turns passes over.
+    enum class PageLook : uint8_t { Show, Pass };
+
     ScrollImage *makeScroller(CGRect frame, float rubberBand);
     // The current page's decode: for the screen's pixels at the zoom that fits the page.
     PageDecodeRequest decodeRequest() const;
+    int lookAtPage(PageLook look);
+    int stepForward(PageLook look);
+    void stepBackward(PageLook look);
+    // A turn, or its request while more turns may be waiting to be delivered.
     void turnPage(bool forward);
+    // The turns that waited: each but the last passes its pages; the last is shown.
+    void turnWaitingPages();
+    void showTurn(bool forward);
     void closeArchive();
     DecodedFor &decodedFor(const ScrollImage *scroller);
     // Asks the worker for the page the next turn in the reading direction will show, once the
@@ -116,4 +128,5 @@ private:
     uint64_t m_bookSerial = 0;     // counts the books opened
     bool m_readingForward = true;  // the direction of the last turn
     bool m_aheadScheduled = false;
+    std::vector<bool> m_waitingTurns;  // in order: true forwards
 };

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr long long kBytesPerPixel = 4;
+
+std::atomic<long long> decodedPages{0};
 
 // Qt's own allocation guard refuses any image above the decode bound, so that formats which
 // tell their size only by decoding keep to it too.
@@ -133,35 +136,67 @@ QSize PageBitmapSize(CGSize size, CGSize ownSize, float zoom, qreal devicePixelR
     return QSize(std::max(1, int(width)), std::max(1, int(height)));
 }
 
+namespace {
+
+// An image reader on page data, and what the data's header tells before any pixel is decoded.
+class PageHeader {
+public:
+    PageHeader(const QByteArray &data, const PageDecodeRequest &request)
+        : m_request(request), m_reader(&m_buffer) {
+        limitDecodeAllocation();
+        std::optional<JpegLayout> jpeg;
+        if (IsJpeg(data)) {
+            jpeg = InspectJpeg(data);
+            if (jpeg->scans > kMaxJpegScans) return;
+        }
+        m_buffer.setData(data);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setAutoTransform(false);
+        m_declared = m_reader.size();
+        if (m_declared.isValid() && !m_declared.isEmpty()) {
+            m_plan = planFor(m_declared, request);
+            if (!m_plan || !decodeFitsBound(m_reader, m_declared, jpeg)) return;
+        }
+        m_sound = true;
+    }
+
+    // False when the header already breaks a bound.
+    bool sound() const { return m_sound; }
+    // The page's plan, when the header declares its size.
+    const std::optional<PagePlan> &plan() const { return m_plan; }
+
+    // The whole decode, at the reduced size that serves the plan where there is one.
+    bool decode(PageImage &out) {
+        if (!m_sound) return false;
+        decodedPages.fetch_add(1, std::memory_order_relaxed);
+        if (m_plan && m_reader.format() == "jpeg") {
+            m_reader.setScaledSize(jpegDecodeSize(m_declared, m_plan->bitmap));
+        }
+        QImage image = m_reader.read();
+        if (image.isNull()) return false;
+        // A format that tells its size only by decoding: the same rules, applied afterwards.
+        if (!m_plan) m_plan = planFor(image.size(), m_request);
+        if (!m_plan) return false;
+        out.ownSize = m_plan->own;
+        out.size = m_plan->size;
+        out.flag = m_plan->redraw.isEmpty() ? 0 : 1;
+        out.bitmap = bitmapOf(std::move(image), m_plan->bitmap, out.flag == 1);
+        return true;
+    }
+
+private:
+    PageDecodeRequest m_request;
+    QBuffer m_buffer;
+    QImageReader m_reader;
+    QSize m_declared;
+    std::optional<PagePlan> m_plan;
+    bool m_sound = false;
+};
+
+}  // namespace
+
 bool DecodePageData(const QByteArray &data, const PageDecodeRequest &request, PageImage &out) {
-    limitDecodeAllocation();
-    std::optional<JpegLayout> jpeg;
-    if (IsJpeg(data)) {
-        jpeg = InspectJpeg(data);
-        if (jpeg->scans > kMaxJpegScans) return false;
-    }
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
-    const QSize declared = reader.size();
-    std::optional<PagePlan> plan;
-    if (declared.isValid() && !declared.isEmpty()) {
-        plan = planFor(declared, request);
-        if (!plan || !decodeFitsBound(reader, declared, jpeg)) return false;
-        if (reader.format() == "jpeg") reader.setScaledSize(jpegDecodeSize(declared, plan->bitmap));
-    }
-    QImage image = reader.read();
-    if (image.isNull()) return false;
-    // A format that tells its size only by decoding: the same rules, applied afterwards.
-    if (!plan) plan = planFor(image.size(), request);
-    if (!plan) return false;
-    out.ownSize = plan->own;
-    out.size = plan->size;
-    out.flag = plan->redraw.isEmpty() ? 0 : 1;
-    out.bitmap = bitmapOf(std::move(image), plan->bitmap, out.flag == 1);
-    return true;
+    return PageHeader(data, request).decode(out);
 }
 
 PageReadStatus ReadPageData(unzFile zipfile, const BookPage &page, QByteArray &data) {
@@ -198,4 +233,27 @@ PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page,
     if (!DecodePageData(data, request, out)) return PageReadStatus::NotImage;
     NotePageSize(out.ownSize, request.fitScreen, state);
     return PageReadStatus::Decoded;
+}
+
+PageReadStatus ProbeBookPage(unzFile zipfile, const BookPage &page,
+                             const PageDecodeRequest &request, PageDecodeState &state) {
+    QByteArray data;
+    const PageReadStatus read = ReadPageData(zipfile, page, data);
+    if (read != PageReadStatus::Decoded) return read;
+    PageHeader header(data, request);
+    if (!header.sound()) return PageReadStatus::NotImage;
+    CGSize ownSize;
+    if (header.plan()) {
+        ownSize = header.plan()->own;
+    } else {
+        PageImage decoded;  // the header does not tell: only a decode does
+        if (!header.decode(decoded)) return PageReadStatus::NotImage;
+        ownSize = decoded.ownSize;
+    }
+    NotePageSize(ownSize, request.fitScreen, state);
+    return PageReadStatus::Decoded;
+}
+
+long long DecodedPageCount() {
+    return decodedPages.load(std::memory_order_relaxed);
 }

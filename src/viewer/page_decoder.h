@@ -8,8 +8,9 @@
 // size in points. So a page is sharp on a dense screen, and no page, however its header lies,
 // costs more memory than these bounds.
 //
-// ReadPageData and DecodePageData are headless and keep no state: DecodePageData may run on any
-// thread, ReadPageData on any thread that owns the archive handle it is given.
+// ReadPageData and DecodePageData are headless and keep no state (but a count of decodes):
+// DecodePageData may run on any thread, ReadPageData on any thread that owns the archive handle
+// it is given.
 
 #include <QImage>
 
@@ -79,3 +80,13 @@ void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state);
 PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page,
                               const PageDecodeRequest &request, PageDecodeState &state,
                               PageImage &out);
+
+// What DecodeBookPage would answer, and its change to `state`, from the page's data and its
+// image header alone: a page passed over on the way to another is read but not decoded. Only
+// an image whose header does not declare its size is decoded; one whose header is sound but
+// whose pixels are not counts as an image.
+PageReadStatus ProbeBookPage(unzFile zipfile, const BookPage &page,
+                             const PageDecodeRequest &request, PageDecodeState &state);
+
+// How many images have been decoded in this process, on any thread.
+long long DecodedPageCount();
