@@ -112,6 +112,10 @@ int ImageView::lookAtPage(PageLook look) {
         status = prepared->status;
         page = std::move(prepared->image);
         if (status == PageReadStatus::Decoded) NotePageSize(page.ownSize, fitScreen, state);
+    } else if (std::optional<PageImage> held = heldPage(_currentscroll)) {
+        status = PageReadStatus::Decoded;
+        page = std::move(*held);
+        NotePageSize(page.ownSize, fitScreen, state);
     } else {
         status = DecodeBookPage(zipfile, filenamelist[_currentpos], decodeRequest(), state, page);
     }
@@ -130,6 +134,7 @@ int ImageView::lookAtPage(PageLook look) {
     decodedFor(_currentscroll) = !fitScreen            ? DecodedFor::OwnSize
                                  : IsPortrait(_orient) ? DecodedFor::UprightScreen
                                                        : DecodedFor::TurnedScreen;
+    holding(_currentscroll) = HeldPage{preparedFor(_currentpos), page.ownSize, page.flag};
     _currentscroll->setImageFromImage(UIImage(std::move(page.bitmap), page.size), page.flag);
     schedulePrepareAhead();
     return 0;
@@ -137,6 +142,17 @@ int ImageView::lookAtPage(PageLook look) {
 
 ImageView::DecodedFor &ImageView::decodedFor(const ScrollImage *scroller) {
     return _decodedFor[scroller == _scroller1 ? 0 : 1];
+}
+
+std::optional<ImageView::HeldPage> &ImageView::holding(const ScrollImage *scroller) {
+    return _held[scroller == _scroller1 ? 0 : 1];
+}
+
+std::optional<PageImage> ImageView::heldPage(ScrollImage *scroller) {
+    const std::optional<HeldPage> &held = holding(scroller);
+    if (!held || held->key != preparedFor(_currentpos)) return std::nullopt;
+    const UIImage &image = scroller->image();
+    return PageImage{image.imageRef(), image.size(), held->ownSize, held->flag};
 }
 
 PreparedFor ImageView::preparedFor(uint32_t page) const {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "book_path.h"
@@ -84,6 +85,11 @@ private:
     // The screen a decoded page was sized for: fitted to the screen, a page's size depends on
     // whether the screen stands upright or turned; at its own size, on neither.
     enum class DecodedFor : uint8_t { OwnSize, UprightScreen, TurnedScreen };
+    struct HeldPage {
+        PreparedFor key;
+        CGSize ownSize;
+        signed char flag = 0;
+    };
 
     // How a step looks at the page it comes to: decoding it onto the scroller on screen, or only
     // finding out what that decode would answer, for a page that a burst of turns passes over.
@@ -102,6 +108,9 @@ private:
     void showTurn(bool forward);
     void closeArchive();
     DecodedFor &decodedFor(const ScrollImage *scroller);
+    std::optional<HeldPage> &holding(const ScrollImage *scroller);
+    // The page the scroller holds, when it is the current page decoded as it would be now.
+    std::optional<PageImage> heldPage(ScrollImage *scroller);
     // Asks the worker for the page the next turn in the reading direction will show, once the
     // events at hand are handled (the viewer is then on screen, or not).
     void schedulePrepareAhead();
@@ -123,6 +132,9 @@ private:
     // By scroller: what the page it holds was decoded for. A zoom carried from a page sized for
     // the other screen would show the next page at the wrong size.
     DecodedFor _decodedFor[2] = {DecodedFor::OwnSize, DecodedFor::OwnSize};
+    // By scroller: the page it holds and what it was decoded for. The scroller that went off
+    // screen holds the page before the last turn, so a turn back to it needs no decode.
+    std::optional<HeldPage> _held[2];
 
     PagePreparer *m_preparer;
     uint64_t m_bookSerial = 0;     // counts the books opened

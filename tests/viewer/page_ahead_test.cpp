@@ -49,6 +49,10 @@ bool WriteBook(const char *path, const QList<QPair<Member, QSize>> &members) {
     return zip.write(HostPath(path));
 }
 
+// Pages 10.png to 12.png, 100, 110 and 120 wide.
+const QList<QPair<Member, QSize>> kThreePages = {
+    {Member::Image, {100, 150}}, {Member::Image, {110, 150}}, {Member::Image, {120, 150}}};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(CGSize)
@@ -65,6 +69,8 @@ private slots:
     void pagesThatAreNoImagesAsWithoutReadingAhead_data();
     void pagesThatAreNoImagesAsWithoutReadingAhead();
     void backwardTurnsPrepareThePageBefore();
+    void turnBackShowsThePageHeldOffScreen_data();
+    void turnBackShowsThePageHeldOffScreen();
     void nothingPreparedOnceTheViewerIsLeft();
 
 private:
@@ -113,7 +119,7 @@ void PageAheadTest::waitForPageAhead(uint32_t page) {
 }
 
 void PageAheadTest::turnShowsThePreparedPage() {
-    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}}, {Member::Image, {110, 150}}, {Member::Image, {120, 150}}}));
+    QVERIFY(WriteBook(kBook, kThreePages));
     open(kBook);
     waitForPageAhead(1);
     m_view->scrollImageFileNext(nullptr, nullptr);
@@ -196,7 +202,7 @@ void PageAheadTest::pagesThatAreNoImagesAsWithoutReadingAhead() {
 }
 
 void PageAheadTest::backwardTurnsPrepareThePageBefore() {
-    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}}, {Member::Image, {110, 150}}, {Member::Image, {120, 150}}}));
+    QVERIFY(WriteBook(kBook, kThreePages));
     open(kBook, 2);
     m_view->scrollImageFilePrev(nullptr, nullptr);
     QCOMPARE(m_view->currentPosition(), 1u);
@@ -205,8 +211,41 @@ void PageAheadTest::backwardTurnsPrepareThePageBefore() {
     QCOMPARE(shownWidth(), 100.0f);
 }
 
+void PageAheadTest::turnBackShowsThePageHeldOffScreen_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<int>("decodes");
+    QTest::newRow("none: the page is not decoded again") << "none" << 100.0f << 0;
+    QTest::newRow("orientation: decoded anew") << "orientation" << 100.0f << 1;
+    QTest::newRow("fit setting: decoded anew") << "fit" << 320.0f << 1;
+}
+
+// The scroller that went off screen holds the page before: a turn back shows it as it is, as
+// long as it was decoded as the page would be now.
+void PageAheadTest::turnBackShowsThePageHeldOffScreen() {
+    QFETCH(QString, change);
+    QFETCH(float, width);
+    QFETCH(int, decodes);
+    QVERIFY(WriteBook(kBook, kThreePages));
+    open(kBook);
+    waitForPageAhead(1);
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    if (change == "orientation") {
+        m_view->setOrientation(3);
+    } else if (change == "fit") {
+        prefData.fitScreen = 1;
+    }
+    waitForPageAhead(2);
+    const long long decodedBefore = DecodedPageCount();
+    m_view->scrollImageFilePrev(nullptr, nullptr);
+    QCOMPARE(m_view->currentPosition(), 0u);
+    QCOMPARE(m_view->currentScroller(), m_view->scroller1());
+    QCOMPARE(shownWidth(), width);
+    QCOMPARE(DecodedPageCount() - decodedBefore, decodes);
+}
+
 void PageAheadTest::nothingPreparedOnceTheViewerIsLeft() {
-    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}}, {Member::Image, {110, 150}}, {Member::Image, {120, 150}}}));
+    QVERIFY(WriteBook(kBook, kThreePages));
     open(kBook);
     waitForPageAhead(1);
     m_view->scrollImageFileEnd(nullptr, nullptr);
