@@ -4,10 +4,14 @@
 
 #include <QByteArray>
 
-// How many first bytes the test reads: enough for every image reader's own header check.
+// How many first bytes the test reads: more than any format's header check below needs.
 inline constexpr qsizetype kImageSignatureBytes = 256;
 
-// Whether an image reader would take data that begins with `head` (its first
-// kImageSignatureBytes bytes, or all of it when shorter) for an image of its format. The
-// decision is the image readers' own, so a member counts as a page exactly when it did before.
-bool MayBeImage(const QByteArray &head);
+// Whether a member of `size` bytes that begins with `head` (its first kImageSignatureBytes
+// bytes, or all of it when shorter) may be an image in a format the installed image readers
+// decode: JPEG, PNG, GIF, BMP, WebP, TIFF, the PBM/PGM/PPM family, XPM, XBM, MNG, ICNS, ICO
+// and CUR, TGA and WBMP. Every member one of those readers takes whole passes, so nothing that
+// decodes is skipped; a member that passes but is no image is refused by its decode. The test
+// is a table of signatures, with a few header fields for the formats that have none, so it
+// costs nanoseconds where asking every reader costs microseconds.
+bool MayBeImage(const QByteArray &head, qint64 size);

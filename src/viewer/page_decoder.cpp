@@ -50,7 +50,8 @@ bool readRest(unzFile zipfile, ZPOS64_T size, QByteArray &data) {
 PageReadStatus readOpenMember(unzFile zipfile, ZPOS64_T size, QByteArray &data) {
     data.resize(qsizetype(std::min<ZPOS64_T>(size, kImageSignatureBytes)));
     const int count = unzReadCurrentFile(zipfile, data.data(), unsigned(data.size()));
-    if (count < 0 || count != data.size() || !MayBeImage(data)) return PageReadStatus::NotImage;
+    const bool read = count >= 0 && count == data.size();
+    if (!read || !MayBeImage(data, qint64(size))) return PageReadStatus::NotImage;
     return readRest(zipfile, size, data) ? PageReadStatus::Decoded : PageReadStatus::NotImage;
 }
 

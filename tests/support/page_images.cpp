@@ -67,6 +67,18 @@ QByteArray pngChunk(const char *type, const QByteArray &payload) {
     return chunk + body + crc;
 }
 
+// The chunks of a PNG of `declared` pixels, one black row of 16 bytes as its data.
+QByteArray pngChunks(QSize declared) {
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(declared.width()), header.data());
+    qToBigEndian(quint32(declared.height()), header.data() + 4);
+    header[8] = 8;  // bit depth
+    header[9] = 2;  // colour type: RGB
+    const QByteArray row(16, '\0');
+    const QByteArray pixels = qCompress(row).mid(4);  // zlib stream without Qt's length prefix
+    return pngChunk("IHDR", header) + pngChunk("IDAT", pixels) + pngChunk("IEND", QByteArray());
+}
+
 }  // namespace
 
 QImage DrawPage(QSize size, int number, PageLook look) {
@@ -112,13 +124,31 @@ QByteArray TinyGif() {
 }
 
 QByteArray PngDeclaringSize(QSize declared) {
-    QByteArray header(13, '\0');
-    qToBigEndian(quint32(declared.width()), header.data());
-    qToBigEndian(quint32(declared.height()), header.data() + 4);
-    header[8] = 8;  // bit depth
-    header[9] = 2;  // colour type: RGB
-    const QByteArray row(16, '\0');
-    const QByteArray pixels = qCompress(row).mid(4);  // zlib stream without Qt's length prefix
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
-           pngChunk("IDAT", pixels) + pngChunk("IEND", QByteArray());
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunks(declared);
+}
+
+QByteArray TinyMng() {
+    QByteArray header(28, '\0');
+    qToBigEndian(quint32(1), header.data());      // width
+    qToBigEndian(quint32(1), header.data() + 4);  // height
+    return QByteArray("\x8aMNG\r\n\x1a\n", 8) + pngChunk("MHDR", header) + pngChunks({1, 1}) +
+           pngChunk("MEND", QByteArray());
+}
+
+QByteArray TgaPage(QSize size) {
+    const QByteArray id = "page";
+    QByteArray tga(18, '\0');
+    tga[0] = char(id.size());
+    tga[2] = 2;  // uncompressed true colour
+    qToLittleEndian(quint16(size.width()), tga.data() + 12);
+    qToLittleEndian(quint16(size.height()), tga.data() + 14);
+    tga[16] = 24;    // bits per pixel
+    tga[17] = 0x20;  // rows from the top
+    tga.append(id);
+    const QImage page = DrawPage(size, 1).convertToFormat(QImage::Format_RGB888).rgbSwapped();
+    for (int y = 0; y < page.height(); ++y) {
+        tga.append(reinterpret_cast<const char *>(page.constScanLine(y)), page.width() * 3);
+    }
+    tga.append(QByteArray(8, '\0'));  // no extension or developer area
+    return tga.append("TRUEVISION-XFILE.", 18);
 }

@@ -23,3 +23,11 @@ QByteArray TinyGif();
 
 // A PNG of about 100 bytes whose header declares `declared` pixels.
 QByteArray PngDeclaringSize(QSize declared);
+
+// A 1 x 1 MNG: the PNG of PngDeclaringSize({1, 1}) inside an MNG stream (nothing writes MNG).
+QByteArray TinyMng();
+
+// An uncompressed 24-bit TGA of a drawn page, with its version 2 footer (nothing writes TGA).
+// It has an image ID: without one its first bytes read as a cursor's to the icon reader, which
+// then claims it and fails.
+QByteArray TgaPage(QSize size);
