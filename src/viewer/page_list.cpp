@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "archive_file.h"
 #include "host_paths.h"
 #include "member_name.h"
 #include "member_size.h"
@@ -60,5 +61,5 @@ unzFile OpenBookArchive(const QString &logicalPath) {
     if (hostPath.isEmpty() || ::stat(hostPath.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return nullptr;
     }
-    return unzOpen64(hostPath.constData());
+    return OpenArchiveFile(hostPath);
 }

@@ -3,6 +3,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
+#include "archive_file.h"
+
 namespace {
 
 // Pages found to be no image stay known while the decode they were found for holds.
@@ -15,7 +17,7 @@ bool SameDecode(const PreparedFor &a, const PreparedFor &b) {
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
                          const PageDecodeRequest &request) {
     PreparedPage prepared;
-    unzFile zipfile = unzOpen64(hostPath.constData());
+    unzFile zipfile = OpenArchiveFile(hostPath);
     if (!zipfile) return prepared;
     // The size note is taken on the main thread, from the page's own size.
     PageDecodeState state;
