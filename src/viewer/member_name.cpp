@@ -1,6 +1,7 @@
 #include "member_name.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -38,10 +39,22 @@ QString decodeStrictly(QStringDecoder &&decoder, const QByteArray &bytes) {
     return text;
 }
 
+bool isPrintableAscii(const QByteArray &bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char byte) { return byte >= 0x20 && byte < 0x7F; });
+}
+
 }  // namespace
 
 QString DecodeCp932(const QByteArray &bytes) {
     static const char *const name = cp932Name();
+    // The Windows form keeps printable ASCII as it is (plain Shift JIS has a yen sign for the
+    // backslash, and the Windows form swaps some control codes), and most names are printable
+    // ASCII: they need no decoder, whose making costs more than the name.
+    static const bool keepsAscii = qstrcmp(name, "Shift_JIS") != 0;
+    if (keepsAscii && !bytes.isEmpty() && isPrintableAscii(bytes)) {
+        return QString::fromLatin1(bytes);
+    }
     return decodeStrictly(QStringDecoder(name, QStringDecoder::Flag::Stateless), bytes);
 }
 

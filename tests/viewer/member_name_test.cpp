@@ -51,6 +51,15 @@ TEST(MemberNameTest, EmptyNameIsNotNull) {
     EXPECT_FALSE(DecodeMemberName("", false).isNull());
 }
 
+// Printable ASCII names are taken as they are; the decoder, given the same bytes beside a kana,
+// agrees.
+TEST(MemberNameTest, Cp932KeepsPrintableAsciiAsItIs) {
+    QByteArray ascii;
+    for (char byte = 0x20; byte < 0x7F; ++byte) ascii.append(byte);
+    EXPECT_EQ(DecodeCp932(ascii), QString::fromLatin1(ascii));
+    EXPECT_EQ(DecodeCp932(ascii + "\x83\x79"), QString::fromLatin1(ascii) + u"ペ"_qs);
+}
+
 TEST(MemberNameTest, Cp437MapsAllBytesOneToOne) {
     QByteArray all(256, '\0');
     for (int i = 0; i < 256; ++i) all[i] = char(i);
