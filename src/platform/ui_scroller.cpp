@@ -295,6 +295,7 @@ void UIScroller::stopMotion() {
     if (!m_ticker.isActive()) return;
     m_ticker.stop();
     m_hideIndicators.start(kIndicatorLingerMs);
+    emit cameToRest();
 }
 
 void UIScroller::place(CGPoint offset) {

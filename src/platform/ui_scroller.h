@@ -70,6 +70,10 @@ public:
     void mouseDragged(const GSEvent &event) override;
     void mouseUp(const GSEvent &event) override;
 
+signals:
+    // A glide or a spring-back has ended.
+    void cameToRest();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

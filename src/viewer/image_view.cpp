@@ -27,7 +27,9 @@ constexpr int kTurnStyles[4][2] = {{1, 2}, {2, 1}, {3, 7}, {7, 3}};
 }  // namespace
 
 ImageView::ImageView(CGRect frame, QWidget *parent)
-    : UIView(frame, parent), m_preparer(new PagePreparer(this)) {
+    : UIView(frame, parent),
+      m_preparer(new PagePreparer(this)),
+      m_sharpener(new PagePreparer(this)) {
     CGRect content = UIHardware::fullScreenApplicationContentRect();
     content.origin = CGPointZero;
     _scroller1 = makeScroller(frame, kFirstRubberBand);
@@ -40,6 +42,7 @@ ImageView::ImageView(CGRect frame, QWidget *parent)
     _transition->transitionToView(0, _currentscroll);
     // A page found to be no image is passed over: the one after it is prepared next.
     connect(m_preparer, &PagePreparer::prepared, this, [this] { prepareAhead(); });
+    connect(m_sharpener, &PagePreparer::prepared, this, [this] { showSharpPage(); });
 }
 
 ImageView::~ImageView() {
@@ -55,6 +58,9 @@ ScrollImage *ImageView::makeScroller(CGRect frame, float rubberBand) {
     scroller->setAdjustForContentSizeChange(true);
     for (int edge = 0; edge < 4; ++edge) scroller->setRubberBandForEdges(rubberBand, edge);
     scroller->setScrollDelegate(this);
+    connect(scroller, &ScrollImage::zoomRested, this, [this, scroller] {
+        if (scroller == _currentscroll && isDoing == 0) sharpenShownPage();
+    });
     return scroller;
 }
 
@@ -78,6 +84,7 @@ void ImageView::setFile(const QString &path) {
     closeArchive();
     ++m_bookSerial;
     m_preparer->clear();
+    m_sharpener->clear();
     // A path that does not fit the buffer with its terminating zero opens no book, and stores
     // its reading position under no name.
     std::memset(_filenamebuf, 0, sizeof _filenamebuf);
@@ -131,13 +138,16 @@ int ImageView::lookAtPage(PageLook look) {
     _imagesize = state.imagesize;
     toResize = state.toResize;
     if (look == PageLook::Pass) return 0;
-    decodedFor(_currentscroll) = !fitScreen            ? DecodedFor::OwnSize
-                                 : IsPortrait(_orient) ? DecodedFor::UprightScreen
-                                                       : DecodedFor::TurnedScreen;
+    decodedFor(_currentscroll) = decodingFor();
     holding(_currentscroll) = HeldPage{preparedFor(_currentpos), page.ownSize, page.flag};
     _currentscroll->setImageFromImage(UIImage(std::move(page.bitmap), page.size), page.flag);
     schedulePrepareAhead();
     return 0;
+}
+
+ImageView::DecodedFor ImageView::decodingFor() const {
+    if (prefData.fitScreen != 1) return DecodedFor::OwnSize;
+    return IsPortrait(_orient) ? DecodedFor::UprightScreen : DecodedFor::TurnedScreen;
 }
 
 ImageView::DecodedFor &ImageView::decodedFor(const ScrollImage *scroller) {
@@ -157,6 +167,16 @@ std::optional<PageImage> ImageView::heldPage(ScrollImage *scroller) {
 
 PreparedFor ImageView::preparedFor(uint32_t page) const {
     return {m_bookSerial, page, _orient, prefData.fitScreen == 1, devicePixelRatioF()};
+}
+
+PreparedFor ImageView::sharpFor() const {
+    PreparedFor key = preparedFor(_currentpos);
+    key.zoom = _currentscroll->shownPercent();
+    return key;
+}
+
+QByteArray ImageView::bookHostPath() const {
+    return HostPathBytes(PathFromBuffer(_filenamebuf));
 }
 
 void ImageView::schedulePrepareAhead() {
@@ -180,8 +200,31 @@ void ImageView::prepareAhead() {
         ahead += m_readingForward ? 1u : uint32_t(-1);
     } while (ahead < filenamelist.size() && m_preparer->knowsNotImage(preparedFor(ahead)));
     if (ahead >= filenamelist.size()) return;
-    m_preparer->prepare(HostPathBytes(PathFromBuffer(_filenamebuf)), filenamelist[ahead],
-                        preparedFor(ahead), decodeRequest());
+    m_preparer->prepare(bookHostPath(), filenamelist[ahead], preparedFor(ahead), decodeRequest());
+}
+
+void ImageView::sharpenShownPage() {
+    if (!zipfile || _currentpos >= filenamelist.size()) return;
+    const std::optional<HeldPage> &held = holding(_currentscroll);
+    // A page fitted to the screen of the orientation before keeps its bitmap until it is
+    // decoded for the new one at the next turn: decoded now, its size in points would change.
+    if (!held || decodedFor(_currentscroll) != decodingFor()) return;
+    const UIImage &image = _currentscroll->image();
+    const float zoom = _currentscroll->shownPercent();
+    const QSize wanted = PageBitmapSize(image.size(), held->ownSize, zoom, devicePixelRatioF());
+    if (image.imageRef().size() == wanted) {
+        m_sharpener->clear();  // back at the size it was decoded for: nothing under way counts
+        return;
+    }
+    PageDecodeRequest request = decodeRequest();
+    request.zoom = zoom;
+    m_sharpener->prepare(bookHostPath(), filenamelist[_currentpos], sharpFor(), request);
+}
+
+void ImageView::showSharpPage() {
+    std::optional<PreparedPage> sharp = m_sharpener->take(sharpFor());
+    if (!sharp || sharp->status != PageReadStatus::Decoded) return;
+    _currentscroll->replaceImage(UIImage(std::move(sharp->image.bitmap), sharp->image.size));
 }
 
 PageDecodeRequest ImageView::decodeRequest() const {
@@ -229,6 +272,7 @@ void ImageView::stepBackward(PageLook look) {
 
 void ImageView::dofileEnd() {
     m_preparer->clear();
+    m_sharpener->clear();
     if (_fileDelegate) _fileDelegate->imageViewFileEnd(this, this);
 }
 
@@ -308,6 +352,7 @@ void ImageView::showTurn(bool forward) {
     } else {
         _currentscroll->setOffset(offset);
     }
+    sharpenShownPage();  // a zoom kept from the page before
 }
 
 void ImageView::setOrientation(int orient) {

@@ -4,7 +4,9 @@
 // reading position is stored at every step; the end of the book goes to the delegate. While a
 // book is shown and the reader rests, the page the next turn will show is decoded ahead on a
 // worker, so that the turn only swaps it in. Turns that come faster than pages (a held key,
-// quick taps) store every step, but only the page that stays on screen is decoded.
+// quick taps) store every step, but only the page that stays on screen is decoded. Once a zoom
+// comes to rest, the page on screen is decoded again on another worker for the pixels it then
+// covers.
 
 #include <unzip.h>
 
@@ -78,8 +80,11 @@ public:
     int orientation() const { return _orient; }
     bool pageSizeChanged() const { return toResize; }
     const PagePreparer &preparer() const { return *m_preparer; }
+    const PagePreparer &sharpener() const { return *m_sharpener; }
     // What the page at `page` of the open book is decoded for now.
     PreparedFor preparedFor(uint32_t page) const;
+    // What the page on screen is decoded again for: the zoom it is shown at.
+    PreparedFor sharpFor() const;
 
 private:
     // The screen a decoded page was sized for: fitted to the screen, a page's size depends on
@@ -98,6 +103,8 @@ private:
     ScrollImage *makeScroller(CGRect frame, float rubberBand);
     // The current page's decode: for the screen's pixels at the zoom that fits the page.
     PageDecodeRequest decodeRequest() const;
+    DecodedFor decodingFor() const;
+    QByteArray bookHostPath() const;
     int lookAtPage(PageLook look);
     int stepForward(PageLook look);
     void stepBackward(PageLook look);
@@ -115,6 +122,10 @@ private:
     // events at hand are handled (the viewer is then on screen, or not).
     void schedulePrepareAhead();
     void prepareAhead();
+    // Decodes the page on screen again when its bitmap was made for another size than the one
+    // its zoom shows; the result replaces the bitmap only if it still fits the page shown.
+    void sharpenShownPage();
+    void showSharpPage();
 
     ScrollImage *_scroller1;
     ScrollImage *_scroller2;
@@ -137,6 +148,7 @@ private:
     std::optional<HeldPage> _held[2];
 
     PagePreparer *m_preparer;
+    PagePreparer *m_sharpener;
     uint64_t m_bookSerial = 0;     // counts the books opened
     bool m_readingForward = true;  // the direction of the last turn
     bool m_aheadScheduled = false;

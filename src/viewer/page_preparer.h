@@ -1,8 +1,9 @@
 #pragma once
-// Reads and decodes one page ahead of a page turn on a worker thread, so that the turn only
-// swaps in a ready bitmap. It holds at most one decoded page (and the indices of pages found to
-// be no image), each for exactly the decode it was made for: the caller asks for what it needs
-// and anything made for another book, page, orientation or fit is dropped, never handed out.
+// Reads and decodes one page on a worker thread: the page ahead of a page turn, so that the turn
+// only swaps in a ready bitmap, or the page on screen again for the zoom it came to rest at. It
+// holds at most one decoded page (and the indices of pages found to be no image), each for
+// exactly the decode it was made for: the caller asks for what it needs and anything made for
+// another book, page, orientation, fit or zoom is dropped, never handed out.
 // Everything but the decode itself stays on the thread that owns the preparer.
 
 #include <QByteArray>
@@ -24,6 +25,7 @@ struct PreparedFor {
     int orient = 1;
     bool fitScreen = false;
     double pixelRatio = 1.0;  // a window moved to a screen of another density wants other pixels
+    float zoom = 0.0f;        // the zoom the page is shown at; 0 for the zoom that fits it
 
     bool operator==(const PreparedFor &) const = default;
 };

@@ -26,6 +26,7 @@ ScrollImage::ScrollImage(CGRect frame, QWidget *parent)
     _centerpoint = {screct.size.width / 2, screct.size.height / 2};
     addSubview(_imageview);
     setTapDelegate(this);
+    connect(this, &UIScroller::cameToRest, this, &ScrollImage::settleZoom);
 }
 
 void ScrollImage::setImageFromImage(const UIImage &image, signed char flag) {
@@ -37,6 +38,13 @@ void ScrollImage::setImageFromImage(const UIImage &image, signed char flag) {
     setContentSize(_imagesize);
 }
 
+void ScrollImage::replaceImage(const UIImage &image) {
+    if (image.size() != _imagesize) return;
+    _currentimage = image;
+    _currentimage.setOrientation(0);
+    _imageview->setImage(_currentimage);
+}
+
 void ScrollImage::fitRect() {
     if (_imagesize.width == 0.0f || _imagesize.height == 0.0f) return;
     _fCurrentPercent = FitZoom(_imagesize, screct.size, _isvert);
@@ -46,6 +54,7 @@ void ScrollImage::fitRect() {
 }
 
 void ScrollImage::resizeImage() {
+    m_shownPercent = _fCurrentPercent;
     const CGSize extent = ZoomedExtent(_imagesize, _fCurrentPercent, _isvert);
     _imageview->setFrame({CGPointZero, extent});
     setContentSize(extent);
@@ -81,4 +90,16 @@ void ScrollImage::setOrientationAnimate(int orient, bool animate) {
 
 void ScrollImage::add() {
     fitRect();
+    zoomEnded();
+}
+
+void ScrollImage::zoomEnded() {
+    m_zoomToSettle = true;
+    if (!isMoving()) settleZoom();
+}
+
+void ScrollImage::settleZoom() {
+    if (!m_zoomToSettle) return;
+    m_zoomToSettle = false;
+    emit zoomRested();
 }

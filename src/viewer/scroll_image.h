@@ -38,6 +38,9 @@ public:
     // Shows `image` at its own size; the caller fits it or sets a zoom next. `flag` 1 tells that
     // the image is a redraw made for this page.
     void setImageFromImage(const UIImage &image, signed char flag);
+    // Shows the page from other pixels of the same size in points: the zoom, the frame and the
+    // offset stay, only the sharpness changes. An image of another size is not taken.
+    void replaceImage(const UIImage &image);
     // Zooms the page to fit the screen (that zoom becomes kMinScale) and goes to its start
     // corner; nothing while the image has no area.
     void fitRect();
@@ -46,6 +49,9 @@ public:
     // Any zoom, without limits.
     void setPercent(float percent);
     float getPercent() const { return _fCurrentPercent; }
+    // The zoom the image view was last sized for: a pinch above kMaxPinchResize goes on
+    // counting while the page keeps its size.
+    float shownPercent() const { return m_shownPercent; }
     // Goes to the page's start corner: its top-right corner as the reader sees it (upside down,
     // the screen's top-left corner).
     void scrollToTopRight();
@@ -72,9 +78,17 @@ public:
     CGAffineTransform transform() const { return _matrixprev; }
     bool isZooming() const { return _bZooming; }
 
+signals:
+    // The zoom has come to rest at a new value, by a pinch or the re-fit after a turn, and the
+    // scroller is still: the page may be decoded again for the size it is shown at.
+    void zoomRested();
+
 private:
     // Sends the action's message; false when there is none to send.
     bool sendAction(TouchAction action);
+    // The zoom has changed for good: zoomRested once no glide or spring-back runs.
+    void zoomEnded();
+    void settleZoom();
 
     float _fDistancePrev = 0.0f;
     bool _bZooming = false;
@@ -91,4 +105,6 @@ private:
     signed char _maeFlag = 0;
     CGPoint _cgpDown;
     CGPoint _cgpUp;
+    float m_shownPercent = 1.0f;
+    bool m_zoomToSettle = false;
 };

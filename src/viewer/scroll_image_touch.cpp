@@ -53,6 +53,7 @@ void ScrollImage::mouseUp(const GSEvent &event) {
     if (_bZooming) {
         _bZooming = false;
         abandonTouch();
+        zoomEnded();
         return;
     }
     _cgpUp = GSEventGetLocationInWindow(event);

@@ -68,11 +68,13 @@ private slots:
     void setOffsetOutsideContentSpringsBack() {
         QFETCH(QPointF, offset);
         QFETCH(QPointF, rest);
+        QSignalSpy rested(m_scroller, &UIScroller::cameToRest);
         m_scroller->setOffset(fromQt(offset));
         QCOMPARE(toQt(m_scroller->offset()), offset);  // shown there first
         QCOMPARE(m_scroller->isMoving(), offset != rest);
         QTRY_VERIFY(!m_scroller->isMoving());
         QCOMPARE(toQt(m_scroller->offset()), rest);
+        QCOMPARE(rested.count(), offset != rest ? 1 : 0);  // told once a spring-back ends
     }
 
     void touchTakenElsewhereHidesTheIndicators() {
@@ -151,7 +153,9 @@ private slots:
         m_scroller->mouseUp(Finger(200, 300));
         const float released = m_scroller->offset().y;
         QVERIFY(m_scroller->isMoving());
-        QTRY_VERIFY(!m_scroller->isMoving());
+        QSignalSpy rested(m_scroller, &UIScroller::cameToRest);
+        QVERIFY(rested.wait());
+        QVERIFY(!m_scroller->isMoving());
         QVERIFY(m_scroller->offset().y > released);
         QVERIFY(m_scroller->offset().y <= 480.0f);
     }

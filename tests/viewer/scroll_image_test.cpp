@@ -311,9 +311,12 @@ void ScrollImageTest::pinchSteps() {
     pinch(from, to);
     QCOMPARE(m_scroller->getPercent(), zoom);
     QCOMPARE(m_scroller->imageView()->frame().size.width, shownZoom * float(image.width()));
+    QCOMPARE(m_scroller->shownPercent(), shownZoom);
     QVERIFY(m_scroller->isZooming());
+    QSignalSpy rested(m_scroller, &ScrollImage::zoomRested);
     m_scroller->mouseUp(GSEventFeed::twoFingers({160, 240}, to));
     QVERIFY(!m_scroller->isZooming());
+    QCOMPARE(rested.count(), 1);  // the lifted fingers leave the scroller still
 }
 
 void ScrollImageTest::pinchEndingInCornerTurnsNoPage() {

@@ -1,0 +1,229 @@
+// On a screen of two device pixels per point, a page is drawn from a bitmap of the pixels it
+// covers: fitted, and once a pinch comes to rest at another zoom, when the page is decoded again
+// on a worker. What a user sees keeps its size and place; a decode again that arrives for a
+// page, a zoom or an orientation no longer shown is dropped.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QtTest>
+#include <cstring>
+
+#include "gs_event.h"
+#include "host_paths.h"
+#include "image_view.h"
+#include "page_data.h"
+#include "page_images.h"
+#include "pref_data.h"
+#include "ui_hardware.h"
+#include "viewing_state.h"
+#include "zip_builder.h"
+
+namespace {
+
+const char kBook[] = "/var/mobile/Media/Comic/book.zip";
+constexpr qreal kRatio = 2.0;
+const QSize kPageSize(1600, 2400);  // fitted to 320 x 480 points at zoom 1
+
+class IgnoringDelegate : public ImageViewDelegate {
+public:
+    void imageViewFileEnd(ImageView *, ImageView *) override {}
+};
+
+// A page with a grid of fine lines, which a bitmap enlarged from fewer pixels blurs; encoded
+// once per format.
+const QByteArray &LinedPage(const QByteArray &format) {
+    static QHash<QByteArray, QByteArray> pages;
+    if (!pages.contains(format)) {
+        QImage image = DrawPage(kPageSize, 1);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 1));
+        for (int x = 0; x < image.width(); x += 8) painter.drawLine(x, 0, x, image.height());
+        for (int y = 0; y < image.height(); y += 8) painter.drawLine(0, y, image.width(), y);
+        painter.end();
+        pages.insert(format, EncodeImage(image, format.constData(), 80));
+    }
+    return pages[format];
+}
+
+// The mean difference per colour channel of two images of the same size, 0 to 255.
+double MeanDifference(const QImage &a, const QImage &b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column) {
+            sum += std::abs(qRed(p[column]) - qRed(q[column])) +
+                   std::abs(qGreen(p[column]) - qGreen(q[column])) +
+                   std::abs(qBlue(p[column]) - qBlue(q[column]));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+}  // namespace
+
+class SharpPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void drawnPixelsMatchADirectDecode_data();
+    void drawnPixelsMatchADirectDecode();
+    void zoomBackToFitReturnsToTheFittedBitmap();
+    void resultNoLongerFittingIsDropped_data();
+    void resultNoLongerFittingIsDropped();
+
+private:
+    void open(const QByteArray &format);
+    void pinch(float from, float to);
+    QSize bitmapSize() const { return m_view->currentScroller()->image().imageRef().size(); }
+
+    QTemporaryDir *m_dir = nullptr;
+    ImageView *m_view = nullptr;
+    IgnoringDelegate m_delegate;
+    QByteArray m_page;
+};
+
+void SharpPageTest::init() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    SetHostRoots(m_dir->filePath("comics"), m_dir->filePath("state"));
+    InitPrefs();
+    prefData.fitScreen = 1;
+    prefData.keepScale = 0;
+    UIHardware::_setStatusBarHeight(0.0f);
+    std::memset(pageData, 0, sizeof pageData);
+    PagesCnt = 0;
+    isDoing = 0;
+    m_view = new ImageView(CGRectMake(0, 0, 320, 480));
+    m_view->setImageDelegate(&m_delegate);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QCOMPARE(m_view->devicePixelRatioF(), kRatio);
+}
+
+void SharpPageTest::cleanup() {
+    delete m_view;
+    delete m_dir;
+    IsViewingComic = 0;
+}
+
+// A book of two lined pages in `format`, open at its first page, fitted.
+void SharpPageTest::open(const QByteArray &format) {
+    m_page = LinedPage(format);
+    ZipBuilder zip;
+    zip.add("1.page", m_page);
+    zip.add("2.page", m_page);
+    QVERIFY(zip.write(HostPath(kBook)));
+    m_view->setFile(kBook);
+    m_view->setPage(0);
+    QCOMPARE(m_view->reloadFile(), 0);
+    m_view->fitImage();
+    IsViewingComic = 1;
+}
+
+// Two fingers `from` points apart move to `to` points and lift: 0.004 of zoom per point.
+void SharpPageTest::pinch(float from, float to) {
+    ScrollImage *scroller = m_view->currentScroller();
+    scroller->mouseDown(GSEventFeed::twoFingers({160, 240}, from));
+    scroller->mouseDragged(GSEventFeed::twoFingers({160, 240}, to));
+    scroller->mouseUp(GSEventFeed::twoFingers({160, 240}, to));
+}
+
+void SharpPageTest::drawnPixelsMatchADirectDecode_data() {
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<float>("spread");
+    QTest::addColumn<QSize>("bitmap");
+    QTest::newRow("fit jpeg") << QByteArray("jpeg") << 0.0f << QSize(640, 960);
+    QTest::newRow("fit webp") << QByteArray("webp") << 0.0f << QSize(640, 960);
+    QTest::newRow("zoom 2 jpeg") << QByteArray("jpeg") << 350.0f << QSize(1280, 1920);
+    QTest::newRow("zoom 2 webp") << QByteArray("webp") << 350.0f << QSize(1280, 1920);
+}
+
+void SharpPageTest::drawnPixelsMatchADirectDecode() {
+    QFETCH(QByteArray, format);
+    QFETCH(float, spread);
+    QFETCH(QSize, bitmap);
+    open(format);
+    ScrollImage *scroller = m_view->currentScroller();
+    if (spread > 0.0f) {
+        pinch(100, spread);
+        const CGSize content = scroller->contentSize();
+        const float zoom = scroller->getPercent();
+        const CGPoint offset = scroller->offset();
+        QTRY_COMPARE(bitmapSize(), bitmap);
+        // Only the sharpness changed.
+        QCOMPARE(scroller->contentSize(), content);
+        QCOMPARE(scroller->getPercent(), zoom);
+        QCOMPARE(scroller->offset(), offset);
+        QCOMPARE(scroller->image().size(), CGSizeMake(320, 480));
+    }
+    QCOMPARE(bitmapSize(), bitmap);
+    if (spread > 0.0f) scroller->setOffset({100, 150});
+    const QPoint origin = spread > 0.0f ? QPoint(200, 300) : QPoint(0, 0);
+    // Away from the scroll indicators at the right and bottom edges.
+    const QImage drawn = m_view->grab().toImage().copy(0, 0, 600, 920);
+    // The reference is Qt's reader asked for the bitmap's size. It decodes a JPEG at the DCT
+    // scale that covers the size and, decoding it whole, scales with an area filter where the
+    // viewer scales smoothly: the fine lines then differ by about 7 on average. A page enlarged
+    // from its fitted bitmap instead differs by about 45.
+    QBuffer buffer(&m_page);
+    QImageReader reader(&buffer);
+    reader.setScaledSize(bitmap);
+    const QImage direct = reader.read().copy(QRect(origin, drawn.size()));
+    const double difference = MeanDifference(drawn, direct);
+    QVERIFY2(difference < 10.0, qPrintable(QString::number(difference)));
+}
+
+void SharpPageTest::zoomBackToFitReturnsToTheFittedBitmap() {
+    open("jpeg");
+    pinch(100, 350);
+    QTRY_COMPARE(bitmapSize(), QSize(1280, 1920));
+    pinch(350, 50);  // past the fit zoom, which holds
+    QCOMPARE(m_view->currentScroller()->getPercent(), 1.0f);
+    QTRY_COMPARE(bitmapSize(), QSize(640, 960));
+}
+
+void SharpPageTest::resultNoLongerFittingIsDropped_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("page turned") << "turn";
+    QTest::newRow("orientation changed") << "orientation";
+    QTest::newRow("book left") << "leave";
+}
+
+void SharpPageTest::resultNoLongerFittingIsDropped() {
+    QFETCH(QString, change);
+    open("jpeg");
+    pinch(100, 350);
+    QVERIFY(m_view->sharpener().isBusy());
+    const PreparedFor stale = m_view->sharpFor();
+    // Nothing reaches the event loop in between, so the decode cannot have been shown yet.
+    if (change == "turn") {
+        m_view->scrollImageFileNext(nullptr, nullptr);
+        QCOMPARE(m_view->currentPosition(), 1u);
+    } else if (change == "orientation") {
+        m_view->setOrientation(3);
+    } else {
+        m_view->dofileEnd();
+    }
+    const QImage shown = m_view->currentScroller()->image().imageRef();
+    QTRY_VERIFY(!m_view->sharpener().isBusy());
+    QVERIFY(!m_view->sharpener().holdsPage(stale));
+    QVERIFY(!m_view->sharpener().holdsAnything());
+    QCOMPARE(m_view->currentScroller()->image().imageRef(), shown);
+    QCOMPARE(bitmapSize(), QSize(640, 960));
+}
+
+int main(int argc, char **argv) {
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(kRatio));
+    QApplication app(argc, argv);
+    SharpPageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "sharp_page_test.moc"
