@@ -1,6 +1,7 @@
 // Page decoding: the fit-screen path against the plain path (full decode, then smooth scale)
-// and against libjpeg-turbo's own DCT-scaled decode; pages above the size limit in JPEG, PNG
-// and WebP; peak memory while paging through a book of 100 large pages.
+// and against libjpeg-turbo's own DCT-scaled decode, on screens of 1 and 2 device pixels per
+// point; the page decoded again after a pinch to zoom 2; pages above the size limit in JPEG,
+// PNG and WebP; peak memory while paging through a book of 100 large pages.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -13,6 +14,7 @@
 
 #include "page_decoder.h"
 #include "page_images.h"
+#include "page_preparer.h"
 #include "zip_builder.h"
 
 namespace {
@@ -43,48 +45,42 @@ const QByteArray &largePage(int index) {
     return pages[size_t(index)];
 }
 
+// The fit-screen page of a portrait 320 x 480 screen of `ratio` device pixels per point.
+PageDecodeRequest fitScreenRequest(qreal ratio, float zoom = 0.0f) {
+    return {1, true, {320, 480}, ratio, zoom};
+}
+
+QString bitmapLabel(QSize bitmap) {
+    return QString("bitmap %1x%2").arg(bitmap.width()).arg(bitmap.height());
+}
+
 // One stored page in an archive in memory, decoded again and again through DecodeBookPage.
-void decodeBookPages(benchmark::State &state, const QByteArray &page, bool fitScreen) {
+void decodeBookPages(benchmark::State &state, const QByteArray &page,
+                     const PageDecodeRequest &request) {
     QByteArray archive =
         ZipBuilder().add({.name = "page", .data = page, .deflated = false}).bytes();
     unzFile zipfile = OpenMemoryArchive(&archive);
     const BookPage bookPage = ReadPageList(zipfile).at(0);
     PageDecodeState decodeState;
+    QSize bitmap;
     for (auto _ : state) {
         PageImage image;
-        if (DecodeBookPage(zipfile, bookPage, {1, fitScreen}, decodeState, image) !=
+        if (DecodeBookPage(zipfile, bookPage, request, decodeState, image) !=
             PageReadStatus::Decoded) {
             state.SkipWithError("page did not decode");
             break;
         }
+        bitmap = image.bitmap.size();
         benchmark::DoNotOptimize(image.bitmap.constBits());
     }
     unzClose(zipfile);
-    state.SetLabel(QString("%1 bytes").arg(page.size()).toStdString());
+    state.SetLabel(QString("%1 bytes, %2").arg(page.size()).arg(bitmapLabel(bitmap)).toStdString());
 }
 
-// The simple alternative: decode at full size, then scale smoothly.
-void decodePlain(benchmark::State &state, const QByteArray &page, QSize size) {
-    for (auto _ : state) {
-        const QImage image = QImage::fromData(page)
-                                 .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-
-void BM_FitScreen_Decoder(benchmark::State &state) {
-    decodeBookPages(state, fitPage(), true);
-}
-
-void BM_FitScreen_PlainPath(benchmark::State &state) {
-    decodePlain(state, fitPage(), QSize(320, 480));
-}
-
-// The floor: libjpeg-turbo decoding straight at the smallest DCT scale that still covers
-// 320 x 480, with no further scaling.
-void BM_FitScreen_TurboJpegFloor(benchmark::State &state) {
-    const QByteArray &page = fitPage();
+// The floor: libjpeg-turbo decoding straight at the smallest of its fast DCT scales (1/1, 1/2,
+// 1/4, 1/8) that still covers `target`, with no further scaling. Fractions such as 7/8 have no
+// SIMD path and are slower than a full decode.
+void turboJpegFloor(benchmark::State &state, const QByteArray &page, QSize target) {
     const auto *jpeg = reinterpret_cast<const unsigned char *>(page.constData());
     tjhandle handle = tjInitDecompress();
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
@@ -95,7 +91,9 @@ void BM_FitScreen_TurboJpegFloor(benchmark::State &state) {
     for (int i = 0; i < count; ++i) {
         const int w = TJSCALED(width, factors[i]);
         const int h = TJSCALED(height, factors[i]);
-        if (w >= 320 && h >= 480 && w < TJSCALED(width, chosen)) chosen = factors[i];
+        const bool fast = factors[i].num == 1 && factors[i].denom <= 8;
+        const bool covers = w >= target.width() && h >= target.height();
+        if (fast && covers && w < TJSCALED(width, chosen)) chosen = factors[i];
     }
     const int w = TJSCALED(width, chosen);
     const int h = TJSCALED(height, chosen);
@@ -108,8 +106,60 @@ void BM_FitScreen_TurboJpegFloor(benchmark::State &state) {
     state.SetLabel(QString("decoded at %1x%2").arg(w).arg(h).toStdString());
 }
 
+// The simple alternative: decode at full size, then scale smoothly.
+void decodePlain(benchmark::State &state, const QByteArray &page, QSize size) {
+    for (auto _ : state) {
+        const QImage image = QImage::fromData(page)
+                                 .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The fit-screen page at state.range(0) device pixels per point: 320 x 480 points.
+void BM_FitScreen_Decoder(benchmark::State &state) {
+    decodeBookPages(state, fitPage(), fitScreenRequest(qreal(state.range(0))));
+}
+
+void BM_FitScreen_PlainPath(benchmark::State &state) {
+    decodePlain(state, fitPage(), QSize(320, 480));
+}
+
+void BM_FitScreen_TurboJpegFloor(benchmark::State &state) {
+    const int ratio = int(state.range(0));
+    turboJpegFloor(state, fitPage(), QSize(320 * ratio, 480 * ratio));
+}
+
+// The page decoded again once a pinch rests at zoom 2 on a screen of 2 device pixels per point,
+// as the worker does it: the archive opened from disk, the member read, the page decoded for
+// 1280 x 1920 pixels.
+void BM_PinchRest_Redecode(benchmark::State &state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("book.zip");
+    ZipBuilder().add({.name = "page.jpg", .data = fitPage(), .deflated = false}).write(path);
+    const QByteArray hostPath = QFile::encodeName(path);
+    unzFile zipfile = unzOpen64(hostPath.constData());
+    const BookPage page = ReadPageList(zipfile).at(0);
+    unzClose(zipfile);
+    QSize bitmap;
+    for (auto _ : state) {
+        const PreparedPage prepared = PreparePage(hostPath, page, fitScreenRequest(2.0, 2.0f));
+        if (prepared.status != PageReadStatus::Decoded) {
+            state.SkipWithError("page did not decode");
+            break;
+        }
+        bitmap = prepared.image.bitmap.size();
+        benchmark::DoNotOptimize(prepared.image.bitmap.constBits());
+    }
+    state.SetLabel(bitmapLabel(bitmap).toStdString());
+}
+
+void BM_PinchRest_TurboJpegFloor(benchmark::State &state) {
+    turboJpegFloor(state, fitPage(), QSize(1280, 1920));
+}
+
 void BM_SizeLimit_Decoder(benchmark::State &state) {
-    decodeBookPages(state, largePage(int(state.range(0))), false);
+    decodeBookPages(state, largePage(int(state.range(0))), {1, false});
     state.SetLabel(kLargePages[state.range(0)].format);
 }
 
@@ -169,9 +219,11 @@ void BM_PeakMemory_Paging100(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_FitScreen_Decoder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitScreen_Decoder)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitScreen_PlainPath)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FitScreen_TurboJpegFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitScreen_TurboJpegFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PinchRest_Redecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PinchRest_TurboJpegFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SizeLimit_Decoder)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SizeLimit_PlainPath)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory_Paging100)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
