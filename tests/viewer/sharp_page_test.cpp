@@ -73,6 +73,7 @@ private slots:
     void drawnPixelsMatchADirectDecode_data();
     void drawnPixelsMatchADirectDecode();
     void zoomBackToFitReturnsToTheFittedBitmap();
+    void zoomChangedAgainDecodesForTheLastZoom();
     void resultNoLongerFittingIsDropped_data();
     void resultNoLongerFittingIsDropped();
 
@@ -177,6 +178,18 @@ void SharpPageTest::zoomBackToFitReturnsToTheFittedBitmap() {
     pinch(350, 50);  // past the fit zoom, which holds
     QCOMPARE(m_view->currentScroller()->getPercent(), 1.0f);
     QTRY_COMPARE(bitmapSize(), QSize(640, 960));
+}
+
+void SharpPageTest::zoomChangedAgainDecodesForTheLastZoom() {
+    open("jpeg");
+    pinch(100, 350);
+    QVERIFY(m_view->sharpener().isBusy());
+    const PreparedFor first = m_view->sharpFor();
+    pinch(350, 300);  // to 1.8 while the decode for 2 runs
+    QCOMPARE(m_view->currentScroller()->getPercent(), 1.8f);
+    QTRY_COMPARE(bitmapSize(), QSize(1152, 1728));
+    QVERIFY(!m_view->sharpener().holdsPage(first));
+    QVERIFY(!m_view->sharpener().isBusy());
 }
 
 void SharpPageTest::resultNoLongerFittingIsDropped_data() {
