@@ -1,6 +1,5 @@
 #include "page_preparer.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "archive_file.h"
@@ -26,13 +25,36 @@ PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
     return prepared;
 }
 
-PagePreparer::PagePreparer(QObject *parent) : QObject(parent) {
-    m_pool.setMaxThreadCount(1);
-    connect(&m_watcher, &QFutureWatcher<PreparedPage>::finished, this, [this] { finished(); });
+PagePreparer::PagePreparer(QObject *parent) : QObject(parent) {}
+
+PagePreparer::~PagePreparer() {
+    if (!m_worker.joinable()) return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_one();
+    m_worker.join();
 }
 
-void PagePreparer::prepare(const QByteArray &hostPath, const BookPage &page,
-                           const PreparedFor &key, const PageDecodeRequest &request) {
+void PagePreparer::work() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_quit || m_job; });
+        if (m_quit) return;
+        const Job job = std::move(*m_job);
+        m_job.reset();
+        lock.unlock();
+        PreparedPage page = PreparePage(job.hostPath, job.page, job.request);
+        lock.lock();
+        m_result = std::move(page);
+        QMetaObject::invokeMethod(
+            this, [this] { finished(); }, Qt::QueuedConnection);
+    }
+}
+
+void PagePreparer::prepare(const QByteArray &hostPath, const BookPage &page, const PreparedFor &key,
+                           const PageDecodeRequest &request) {
     if (m_wanted == key) return;  // held, known, or under way already
     m_wanted = key;
     if (m_page && m_page->first != key) m_page.reset();
@@ -49,16 +71,26 @@ void PagePreparer::prepare(const QByteArray &hostPath, const BookPage &page,
 void PagePreparer::start(const Job &job) {
     m_running = true;
     m_runningFor = job.key;
-    m_watcher.setFuture(QtConcurrent::run(&m_pool, [job] {
-        return PreparePage(job.hostPath, job.page, job.request);
-    }));
+    {
+        const std::lock_guard lock(m_mutex);
+        m_job = job;
+    }
+    if (m_worker.joinable()) {
+        m_wake.notify_one();
+    } else {
+        m_worker = std::thread([this] { work(); });
+    }
 }
 
 void PagePreparer::finished() {
     if (!m_running) return;
     m_running = false;
-    // Taken out of the future, so that nothing else keeps the page's pixels alive.
-    PreparedPage result = m_watcher.future().takeResult();
+    std::optional<PreparedPage> done;
+    {
+        const std::lock_guard lock(m_mutex);
+        done.swap(m_result);
+    }
+    PreparedPage result = std::move(*done);
     const PreparedFor key = m_runningFor;
     if (m_wanted == key && result.status != PageReadStatus::Missing) {
         if (result.status == PageReadStatus::NotImage) {

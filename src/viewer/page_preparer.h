@@ -7,11 +7,12 @@
 // Everything but the decode itself stays on the thread that owns the preparer.
 
 #include <QByteArray>
-#include <QFutureWatcher>
 #include <QObject>
-#include <QThreadPool>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "page_decoder.h"
@@ -44,6 +45,8 @@ class PagePreparer : public QObject {
     Q_OBJECT
 public:
     explicit PagePreparer(QObject *parent = nullptr);
+    // Waits for a page under way (which touches nothing but its own job).
+    ~PagePreparer() override;
 
     // Prepares `page` of the archive at `hostPath` for `key`, dropping a held page made for
     // anything else. One page is decoded at a time: a request made while another is under way
@@ -76,10 +79,18 @@ private:
     };
     void start(const Job &job);
     void finished();
+    void work();
 
-    // One worker; its destruction waits for a page under way (which touches nothing else).
-    QThreadPool m_pool;
-    QFutureWatcher<PreparedPage> m_watcher;
+    // The worker, started with the first page asked for. It and the owner's thread meet only
+    // here: a job handed over, a result handed back (then the owner is told by a queued call).
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<Job> m_job;
+    std::optional<PreparedPage> m_result;
+    bool m_quit = false;
+
+    // The rest belongs to the owner's thread.
     bool m_running = false;
     PreparedFor m_runningFor;
     std::optional<PreparedFor> m_wanted;  // the last request; none once cleared
