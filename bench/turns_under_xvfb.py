@@ -11,12 +11,13 @@ JPEG scans (made once by make-bench-book), opens it at its first page and then:
      the time from each key press to the first frame whose pixels differ from the page before
      (the page ahead is ready: the reader has rested on each page);
   2. turns 6 pages against the reading direction (back, forward, back, ...), half a second
-     apart: the same time with the page ahead not ready, since the reader prepares the page in
-     the direction of the last turn;
+     apart: the same time for a turn back to the page the other scroller still holds;
   3. sends 100 forward key presses at once (a held key, quick taps): the time from the first
      press to the last change on screen, that is until the page that stays has slid in and
      everything rests, and the reader's CPU for them;
-  4. reads the reader's memory: resident at rest on the first page, its peak (VmHWM) after
+  4. turns one page back: the same time with the page neither read ahead nor held (the pages
+     in between were passed over, not decoded);
+  5. reads the reader's memory: resident at rest on the first page, its peak (VmHWM) after
      all the turns, and resident at rest at the end;
 then quits and checks the position stored in Page.dat. Figures are medians over the runs.
 Needs a build with the reader and the benchmarks (scripts/build -DZZ_BENCH=ON), Xvfb, xdotool.
@@ -187,7 +188,7 @@ class Bench:
         for i in range(6):
             self.wait_for_rest()
             against.append(self.turn_latency(XK_LEFT if i % 2 == 0 else XK_RIGHT))
-        result["not_ready"] = against
+        result["held"] = against
 
         self.wait_for_rest(still=0.5)
         cpu0, before = cpu_seconds(pid), self.band()
@@ -197,6 +198,9 @@ class Bench:
         last = self.wait_for_rest(still=0.6)
         result["burst"] = last - start
         result["burst_cpu"] = cpu_seconds(pid) - cpu0
+
+        self.wait_for_rest(still=0.5)
+        result["not_ready"] = [self.turn_latency(XK_LEFT)]
         time.sleep(1.0)
         result["rss_rest"] = memory_kib(pid, "VmRSS")
         result["hwm"] = memory_kib(pid, "VmHWM")
@@ -251,7 +255,9 @@ def main():
     print("| measure | figure |")
     print("|---|---|")
     print("| key to first changed frame, page ahead ready | %s |" % median_ms(all_of("ready")))
-    print("| key to first changed frame, page ahead not ready | %s |"
+    print("| key to first changed frame, turning back to the page held | %s |"
+          % median_ms(all_of("held")))
+    print("| key to first changed frame, page neither ready nor held | %s |"
           % median_ms(all_of("not_ready")))
     print("| 100 queued turns to rest (last change on screen) | %.3f s |"
           % statistics.median(each("burst")))
@@ -261,11 +267,11 @@ def main():
           % (median_ms(each("cpu_turn")), median_ms(each("xcpu_turn"))))
     print("| resident memory on the first page | %.1f MiB |"
           % (statistics.median(each("rss_open")) / 1024))
-    print("| peak resident memory (VmHWM) after 116 turns | %.1f MiB |"
+    print("| peak resident memory (VmHWM) after 117 turns | %.1f MiB |"
           % (statistics.median(each("hwm")) / 1024))
     print("| resident memory at rest after them | %.1f MiB |"
           % (statistics.median(each("rss_rest")) / 1024))
-    print("| page stored after the turns (expected 110) | %s |"
+    print("| page stored after the turns (expected 109) | %s |"
           % sorted(set(each("stored"))))
 
 
