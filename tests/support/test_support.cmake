@@ -9,5 +9,6 @@ add_library(zz_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/page_images.cpp
     ${CMAKE_CURRENT_LIST_DIR}/zip_builder.cpp
 )
+zz_use_header_set(zz_test_support headless)
 target_include_directories(zz_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zz_test_support PUBLIC PkgConfig::MINIZIP ZLIB::ZLIB Qt6::Gui)

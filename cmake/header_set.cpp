@@ -1,0 +1,1 @@
+// A header set's own file: it compiles nothing but the precompiled headers it includes.
