@@ -246,6 +246,15 @@ class Reader:
             lambda shot: close_to(shot.pixel(14, first), SHEET_BUTTON_LIGHT, 20) and
             close_to(shot.pixel(14, last), SHEET_CANCEL_DARK, 20), "a sheet")
 
+    def open_first_book(self):
+        """Once launched: cancels the start-up sheet, taps the list's first row and opens that
+        book at its saved position."""
+        self.wait_for_sheet(3)
+        self.click(*sheet_button(3, 3))  # "Cancel"
+        self.click(160, 70)  # the first row
+        self.wait_for_sheet(4)
+        self.click(*sheet_button(4, 1))  # "Start with saved position"
+
     def state_file(self, name):
         path = os.path.join(self.state, name)
         with open(path, "rb") as f:

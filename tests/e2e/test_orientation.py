@@ -6,7 +6,7 @@ import subprocess
 import unittest
 import zipfile
 
-from harness import TIMEOUT, Reader, close_to, png_bytes, sheet_button, wait_until
+from harness import TIMEOUT, Reader, close_to, png_bytes, wait_until
 
 BUS_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
                           "private-bus.conf")
@@ -55,11 +55,7 @@ class OrientationTest(unittest.TestCase):
 
         reader.launch()
         self.assertEqual(proxy.line(), "claimed")
-        reader.wait_for_sheet(3)
-        reader.click(*sheet_button(3, 3))
-        reader.click(160, 70)  # Alpha.zip
-        reader.wait_for_sheet(4)
-        reader.click(*sheet_button(4, 1))  # "Start with saved position"
+        reader.open_first_book()
         reader.wait_for_pixel(160, 400, BOTTOM, tolerance=12, what="the page upright")
 
         proxy.write("right-up")

@@ -4,7 +4,7 @@ click is two taps. Judged by the page on screen and by Page.dat."""
 import os
 import unittest
 
-from harness import Reader, sheet_button
+from harness import Reader
 from library import PAGE_COLOURS, crc_code, logical, make_book, read_page_dat
 
 CENTRE = (160, 240)
@@ -18,11 +18,7 @@ class QuickTapsTest(unittest.TestCase):
         self.addCleanup(reader.close)
         make_book(os.path.join(reader.comics, "Alpha.zip"), pages=8)
         reader.launch()
-        reader.wait_for_sheet(3)
-        reader.click(*sheet_button(3, 3))
-        reader.click(160, 70)  # Alpha.zip
-        reader.wait_for_sheet(4)
-        reader.click(*sheet_button(4, 1))  # "Start with saved position"
+        reader.open_first_book()
         page = 0
         self.wait_for_page(reader, page)
 

@@ -6,7 +6,7 @@ import threading
 import time
 import unittest
 
-from harness import Reader, sheet_button, wait_until
+from harness import Reader, wait_until
 from library import PAGE_COLOURS, crc_code, logical, make_book, read_page_dat
 
 REPORTS_PER_SECOND = 30
@@ -81,11 +81,7 @@ class TiltTest(unittest.TestCase):
 
     def open_book(self, reader):
         reader.launch()
-        reader.wait_for_sheet(3)
-        reader.click(*sheet_button(3, 3))
-        reader.click(160, 70)  # Alpha.zip
-        reader.wait_for_sheet(4)
-        reader.click(*sheet_button(4, 1))  # "Start with saved position"
+        reader.open_first_book()
         reader.wait_for_pixel(160, 240, PAGE_COLOURS[0], tolerance=12, what="the first page")
 
     def test_a_held_tilt_turns_to_the_next_page(self):
