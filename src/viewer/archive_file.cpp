@@ -25,8 +25,8 @@ struct Block {
 };
 
 struct BlockFile {
-    int descriptor;
-    ZPOS64_T size;
+    int descriptor = -1;
+    ZPOS64_T size = 0;
     ZPOS64_T position = 0;
     bool failed = false;
     quint64 uses = 0;
@@ -57,7 +57,10 @@ voidpf openFile(voidpf, const void *path, int mode) {
         ::close(descriptor);
         return nullptr;
     }
-    return new BlockFile{descriptor, ZPOS64_T(info.st_size)};
+    auto *file = new BlockFile;
+    file->descriptor = descriptor;
+    file->size = ZPOS64_T(info.st_size);
+    return file;
 }
 
 // Where the block read for a position that no block holds starts: at the position, or, when
