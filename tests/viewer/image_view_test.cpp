@@ -6,16 +6,15 @@
 
 #include <QPointingDevice>
 #include <QtTest>
-#include <cstring>
 
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_images.h"
 #include "pref_data.h"
 #include "tilt_detector.h"
-#include "ui_hardware.h"
 #include "ui_image_view.h"
 #include "ui_transition_view.h"
+#include "viewer_on_screen.h"
 #include "viewing_state.h"
 #include "zip_builder.h"
 
@@ -83,18 +82,10 @@ private:
 void ImageViewTest::init() {
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
-    SetHostRoots(m_dir->filePath("comics"), m_dir->filePath("state"));
-    InitPrefs();
-    prefData.fitScreen = 0;  // pages keep their own sizes
-    UIHardware::_setStatusBarHeight(0.0f);
-    std::memset(pageData, 0, sizeof pageData);
-    PagesCnt = 0;
-    isDoing = 0;
     m_delegate = EndRecorder();
-    m_view = new ImageView(CGRectMake(0, 0, 320, 480));
-    m_view->setImageDelegate(&m_delegate);
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    m_view = ShowFreshViewer(*m_dir, &m_delegate);
+    QVERIFY(m_view);
+    prefData.fitScreen = 0;  // pages keep their own sizes
 }
 
 void ImageViewTest::cleanup() {

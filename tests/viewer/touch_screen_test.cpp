@@ -3,17 +3,14 @@
 
 #include <QPointingDevice>
 #include <QtTest>
-#include <cstring>
 
 #include "host_paths.h"
 #include "image_view.h"
-#include "page_data.h"
 #include "page_images.h"
 #include "pref_data.h"
 #include "scroll_image.h"
-#include "ui_hardware.h"
 #include "ui_window.h"
-#include "viewing_state.h"
+#include "viewer_on_screen.h"
 #include "zip_builder.h"
 
 namespace {
@@ -43,13 +40,8 @@ private:
 void TouchScreenTest::init() {
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
-    SetHostRoots(m_dir->filePath("comics"), m_dir->filePath("state"));
-    InitPrefs();
+    ResetViewerState(*m_dir);
     prefData.fitScreen = 0;  // pages keep their own sizes
-    UIHardware::_setStatusBarHeight(0.0f);
-    std::memset(pageData, 0, sizeof pageData);
-    PagesCnt = 0;
-    isDoing = 0;
     ZipBuilder zip;
     for (int page = 0; page < 3; ++page) {
         zip.add(QByteArray::number(page) + ".png", MakePage(QSize(640, 960), page, "png"));

@@ -6,5 +6,8 @@
 
 #include "image_view.h"
 
+// What a fresh viewer starts from, for a test that puts it on screen itself.
+void ResetViewerState(const QTemporaryDir &dir);
+
 // Null when the window could not be shown.
 ImageView *ShowFreshViewer(const QTemporaryDir &dir, ImageViewDelegate *delegate);
