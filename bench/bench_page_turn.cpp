@@ -112,7 +112,14 @@ void BM_TouchUpToFirstFrame(benchmark::State &state) {
     }
     IsViewingComic = 0;
 }
-BENCHMARK(BM_TouchUpToFirstFrame)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each turn waits for the slide before it (0.3 s) that the timed part leaves out, so the run is
+// held to a fixed count: grown to the usual half second of timed turns it would take minutes.
+BENCHMARK(BM_TouchUpToFirstFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
