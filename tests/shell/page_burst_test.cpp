@@ -18,7 +18,7 @@
 #include "page_images.h"
 #include "pref_data.h"
 #include "state_file.h"
-#include "ui_hardware.h"
+#include "viewer_on_screen.h"
 #include "viewing_state.h"
 #include "zip_builder.h"
 
@@ -57,8 +57,9 @@ private slots:
 private:
     // Shows the book at `page`, with the page ahead ready, as a reader who rested on it.
     void open(int page);
-    void sendKey(Qt::Key key, QWindowSystemInterface::AsynchronousDelivery);
-    void sendKey(Qt::Key key, QWindowSystemInterface::SynchronousDelivery);
+    // A press and release of `key` as the window system hands them over: at once, or queued.
+    template <typename Delivery>
+    void sendKey(Qt::Key key);
     void waitForRest();
     QByteArray savedPageFile() const;
 
@@ -72,9 +73,6 @@ void PageBurstTest::init() {
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
     SetHostRoots(m_dir->filePath("comics"), m_dir->filePath("state"));
-    InitPrefs();
-    prefData.fitScreen = 0;
-    UIHardware::_setStatusBarHeight(0.0f);
     QVERIFY(WriteBook());
 }
 
@@ -90,16 +88,12 @@ void PageBurstTest::cleanup() {
 void PageBurstTest::open(int page) {
     delete m_keys;
     delete m_view;
-    std::memset(pageData, 0, sizeof pageData);
-    PagesCnt = 0;
     std::memset(tmpFile, 0, sizeof tmpFile);
-    isDoing = 0;
-    m_view = new ImageView(CGRectMake(0, 0, 320, 480));
-    m_view->setImageDelegate(&m_delegate);
+    m_view = ShowFreshViewer(*m_dir, &m_delegate);
+    QVERIFY(m_view);
+    prefData.fitScreen = 0;
     m_keys = new DesktopKeys(m_view);
     qApp->installEventFilter(m_keys);
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
     m_view->setFile(kBook);
     m_view->setPage(page);
     QCOMPARE(m_view->reloadFile(), 0);
@@ -108,20 +102,12 @@ void PageBurstTest::open(int page) {
     waitForRest();
 }
 
-void PageBurstTest::sendKey(Qt::Key key, QWindowSystemInterface::AsynchronousDelivery) {
+template <typename Delivery>
+void PageBurstTest::sendKey(Qt::Key key) {
     QWindow *window = m_view->windowHandle();
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, QEvent::KeyPress, key, Qt::NoModifier);
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, QEvent::KeyRelease, key, Qt::NoModifier);
-}
-
-void PageBurstTest::sendKey(Qt::Key key, QWindowSystemInterface::SynchronousDelivery) {
-    QWindow *window = m_view->windowHandle();
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, QEvent::KeyPress, key, Qt::NoModifier);
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, QEvent::KeyRelease, key, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent<Delivery>(window, QEvent::KeyPress, key, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent<Delivery>(window, QEvent::KeyRelease, key,
+                                                     Qt::NoModifier);
 }
 
 // Every key delivered, every turn carried out, and the page ahead (if any) prepared.
@@ -162,7 +148,7 @@ void PageBurstTest::burstStoresWhatSingleKeysStore() {
 
     open(start);
     for (QChar c : keys) {
-        sendKey(keyOf(c), QWindowSystemInterface::SynchronousDelivery());
+        sendKey<QWindowSystemInterface::SynchronousDelivery>(keyOf(c));
         waitForRest();
     }
     const QByteArray oneAtATime = savedPageFile();
@@ -171,7 +157,7 @@ void PageBurstTest::burstStoresWhatSingleKeysStore() {
 
     open(start);
     const long long decodedBefore = DecodedPageCount();
-    for (QChar c : keys) sendKey(keyOf(c), QWindowSystemInterface::AsynchronousDelivery());
+    for (QChar c : keys) sendKey<QWindowSystemInterface::AsynchronousDelivery>(keyOf(c));
     waitForRest();
     QCOMPARE(savedPageFile(), oneAtATime);
     QCOMPARE(DecodedPageCount() - decodedBefore, decodes);
