@@ -48,8 +48,7 @@ void PagePreparer::work() {
         PreparedPage page = PreparePage(job.hostPath, job.page, job.request);
         lock.lock();
         m_result = std::move(page);
-        QMetaObject::invokeMethod(
-            this, [this] { finished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "finished", Qt::QueuedConnection);
     }
 }
 

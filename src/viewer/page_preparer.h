@@ -78,7 +78,11 @@ private:
         PageDecodeRequest request;
     };
     void start(const Job &job);
-    void finished();
+    // Called on the owner's thread once the worker has handed a result back. Invoked by name,
+    // so that the queued call is made and delivered wholly inside Qt: a call object of ours,
+    // made on the worker and read on the owner's thread through Qt's uninstrumented queue,
+    // would look like a race to ThreadSanitizer.
+    Q_INVOKABLE void finished();
     void work();
 
     // The worker, started with the first page asked for. It and the owner's thread meet only
