@@ -13,6 +13,7 @@
 #include "file_manager.h"
 #include "host_paths.h"
 #include "page_data.h"
+#include "ui_table_cell.h"
 
 namespace {
 
