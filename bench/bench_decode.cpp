@@ -14,7 +14,9 @@
 
 #include "page_decoder.h"
 #include "page_images.h"
+#include "page_list.h"
 #include "page_preparer.h"
+#include "zip_archive.h"
 #include "zip_builder.h"
 
 namespace {
@@ -59,7 +61,7 @@ void decodeBookPages(benchmark::State &state, const QByteArray &page,
                      const PageDecodeRequest &request) {
     QByteArray archive =
         ZipBuilder().add({.name = "page", .data = page, .deflated = false}).bytes();
-    unzFile zipfile = OpenMemoryArchive(&archive);
+    ZipArchive zipfile(OpenMemoryArchive(&archive));
     const BookPage bookPage = ReadPageList(zipfile).at(0);
     PageDecodeState decodeState;
     QSize bitmap;
@@ -73,7 +75,6 @@ void decodeBookPages(benchmark::State &state, const QByteArray &page,
         bitmap = image.bitmap.size();
         benchmark::DoNotOptimize(image.bitmap.constBits());
     }
-    unzClose(zipfile);
     state.SetLabel(QString("%1 bytes, %2").arg(page.size()).arg(bitmapLabel(bitmap)).toStdString());
 }
 
@@ -138,9 +139,7 @@ void BM_PinchRest_Redecode(benchmark::State &state) {
     const QString path = folder.filePath("book.zip");
     ZipBuilder().add({.name = "page.jpg", .data = fitPage(), .deflated = false}).write(path);
     const QByteArray hostPath = QFile::encodeName(path);
-    unzFile zipfile = unzOpen64(hostPath.constData());
-    const BookPage page = ReadPageList(zipfile).at(0);
-    unzClose(zipfile);
+    const BookPage page = ReadPageList(*OpenHostArchive(hostPath)).at(0);
     QSize bitmap;
     for (auto _ : state) {
         const PreparedPage prepared = PreparePage(hostPath, page, fitScreenRequest(2.0, 2.0f));
@@ -193,7 +192,7 @@ void BM_PeakMemory_Paging100(benchmark::State &state) {
     long long peakKiB = 0;
     qsizetype decodedBytes = 0;
     for (auto _ : state) {
-        unzFile zipfile = unzOpen64(QFile::encodeName(path).constData());
+        ZipArchive zipfile(unzOpen64(QFile::encodeName(path).constData()));
         const std::vector<BookPage> pages = ReadPageList(zipfile);
         PageDecodeState decodeState;
         PageImage shown[2];
@@ -209,7 +208,6 @@ void BM_PeakMemory_Paging100(benchmark::State &state) {
         }
         peakKiB = statusKiB("VmHWM:") - start;
         decodedBytes = shown[0].bitmap.sizeInBytes();
-        unzClose(zipfile);
     }
     const double mib = 1 << 20;
     state.counters["peak_MiB"] = peakKiB / 1024.0;

@@ -8,6 +8,7 @@
 
 #include "page_images.h"
 #include "page_list.h"
+#include "zip_archive.h"
 #include "zip_builder.h"
 
 namespace {
@@ -25,7 +26,8 @@ public:
         m_path = m_folder.filePath("1000 pages.zip");
         builder.write(m_path);
     }
-    unzFile open() const { return unzOpen64(QFile::encodeName(m_path).constData()); }
+    unzFile open() const { return unzOpen64(hostPath().constData()); }
+    QByteArray hostPath() const { return QFile::encodeName(m_path); }
 
 private:
     QTemporaryDir m_folder;
@@ -53,10 +55,11 @@ size_t pageIndex(const benchmark::State &state) {
 
 void BM_Locate_ByPosition(benchmark::State &state) {
     unzFile zipfile = longBook().open();
-    const BookPage page = ReadPageList(zipfile).at(pageIndex(state));
+    const BookPage page =
+        ReadPageList(*OpenHostArchive(longBook().hostPath())).at(pageIndex(state));
     QByteArray buffer;
     for (auto _ : state) {
-        unz64_file_pos position = page.position;
+        unz64_file_pos position{page.position.offset, page.position.index};
         unzGoToFilePos64(zipfile, &position);
         readCurrent(zipfile, buffer);
         benchmark::DoNotOptimize(buffer.constData());
@@ -67,7 +70,8 @@ void BM_Locate_ByPosition(benchmark::State &state) {
 
 void BM_Locate_ByName(benchmark::State &state) {
     unzFile zipfile = longBook().open();
-    const QByteArray name = ReadPageList(zipfile).at(pageIndex(state)).name.toLatin1();
+    const QByteArray name =
+        ReadPageList(*OpenHostArchive(longBook().hostPath())).at(pageIndex(state)).name.toLatin1();
     QByteArray buffer;
     for (auto _ : state) {
         unzLocateFile(zipfile, name.constData(), 0);
@@ -79,9 +83,8 @@ void BM_Locate_ByName(benchmark::State &state) {
 }
 
 void BM_ReadPageList_1000(benchmark::State &state) {
-    unzFile zipfile = longBook().open();
+    ZipArchive zipfile(longBook().open());
     for (auto _ : state) benchmark::DoNotOptimize(ReadPageList(zipfile).size());
-    unzClose(zipfile);
 }
 
 }  // namespace

@@ -66,16 +66,15 @@ void OpenAtFirstPage(ImageView &view) {
 
 void BM_DecodeOnly(benchmark::State &state) {
     Library();
-    unzFile zip = OpenBookArchive(kBook);
-    const std::vector<BookPage> pages = ReadPageList(zip);
+    const std::unique_ptr<Archive> zip = OpenBookArchive(kBook);
+    const std::vector<BookPage> pages = ReadPageList(*zip);
     PageDecodeState decode;
     int next = 0;
     for (auto _ : state) {
         PageImage image;
-        DecodeBookPage(zip, pages[next++ % kPages], {1, true}, decode, image);
+        DecodeBookPage(*zip, pages[next++ % kPages], {1, true}, decode, image);
         benchmark::DoNotOptimize(image.bitmap.constBits());
     }
-    unzClose(zip);
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 
@@ -90,15 +89,18 @@ void BM_TouchUpToFirstFrame(benchmark::State &state) {
     view.show();
     OpenAtFirstPage(view);
     QCoreApplication::processEvents();
+    const Book &book = *view.findChild<Book *>();
+    const UITransitionView *transition = view.findChild<UITransitionView *>();
     for (auto _ : state) {
-        if (view.currentPosition() + 1 >= uint32_t(kPages)) OpenAtFirstPage(view);
-        while (view.transitionView()->isAnimating() ||
-               (ahead && !view.preparer().holdsPage(view.preparedFor(view.currentPosition() + 1)))) {
+        if (book.currentPosition() + 1 >= uint32_t(kPages)) OpenAtFirstPage(view);
+        while (
+            transition->isAnimating() ||
+            (ahead && !book.preparer().holdsPage(book.preparedFor(book.currentPosition() + 1)))) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         QCoreApplication::processEvents();
         const QImage before = Screen(view);
-        ScrollImage *shown = view.currentScroller();
+        auto *shown = qobject_cast<ScrollImage *>(transition->currentView());
         Release(shown, QEvent::MouseButtonPress);
         QElapsedTimer clock;
         clock.start();

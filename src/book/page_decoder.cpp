@@ -10,7 +10,6 @@
 #include "fit_size.h"
 #include "image_signature.h"
 #include "jpeg_markers.h"
-#include "member_size.h"
 
 namespace {
 
@@ -34,25 +33,6 @@ long long pixels(QSize size) {
 
 CGSize toCG(QSize size) {
     return CGSizeMake(float(size.width()), float(size.height()));
-}
-
-// Reads the rest of the open current member after the `data.size()` bytes already read.
-bool readRest(unzFile zipfile, ZPOS64_T size, QByteArray &data) {
-    const qsizetype done = data.size();
-    data.resize(qsizetype(size));
-    const unsigned wanted = unsigned(size - ZPOS64_T(done));
-    if (wanted == 0) return true;
-    const int count = unzReadCurrentFile(zipfile, data.data() + done, wanted);
-    return count >= 0 && unsigned(count) == wanted;
-}
-
-// Reads the open current member: its first bytes, and the rest only when they may be an image.
-PageReadStatus readOpenMember(unzFile zipfile, ZPOS64_T size, QByteArray &data) {
-    data.resize(qsizetype(std::min<ZPOS64_T>(size, kImageSignatureBytes)));
-    const int count = unzReadCurrentFile(zipfile, data.data(), unsigned(data.size()));
-    const bool read = count >= 0 && count == data.size();
-    if (!read || !MayBeImage(data, qint64(size))) return PageReadStatus::NotImage;
-    return readRest(zipfile, size, data) ? PageReadStatus::Decoded : PageReadStatus::NotImage;
 }
 
 // The size a JPEG is decoded at before it is scaled to `target`: the smallest of 1/2, 1/4 and
@@ -200,22 +180,19 @@ bool DecodePageData(const QByteArray &data, const PageDecodeRequest &request, Pa
     return PageHeader(data, request).decode(out);
 }
 
-PageReadStatus ReadPageData(unzFile zipfile, const BookPage &page, QByteArray &data) {
-    unz64_file_pos position = page.position;
-    if (zipfile == nullptr || unzGoToFilePos64(zipfile, &position) != UNZ_OK) {
-        return PageReadStatus::Missing;
+PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &data) {
+    switch (
+        ReadMember(archive, page.position, kMaxPageBytes, kImageSignatureBytes, MayBeImage, data)) {
+        case MemberRead::Read:
+            return PageReadStatus::Decoded;
+        case MemberRead::Missing:
+            return PageReadStatus::Missing;
+        case MemberRead::Unreadable:
+        case MemberRead::OverLimit:
+        case MemberRead::Refused:
+            return PageReadStatus::NotImage;
     }
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zipfile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-        return PageReadStatus::NotImage;
-    }
-    const ZPOS64_T size = CurrentMemberSize(zipfile, info);
-    if (size > kMaxPageBytes || unzOpenCurrentFile(zipfile) != UNZ_OK) {
-        return PageReadStatus::NotImage;
-    }
-    const PageReadStatus status = readOpenMember(zipfile, size, data);
-    unzCloseCurrentFile(zipfile);
-    return status;
+    return PageReadStatus::NotImage;
 }
 
 void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state) {
@@ -225,33 +202,31 @@ void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state) {
     state.imagesize = ownSize;
 }
 
-PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page,
+PageReadStatus DecodeBookPage(Archive &archive, const BookPage &page,
                               const PageDecodeRequest &request, PageDecodeState &state,
                               PageImage &out) {
     QByteArray data;
-    const PageReadStatus read = ReadPageData(zipfile, page, data);
+    const PageReadStatus read = ReadPageData(archive, page, data);
     if (read != PageReadStatus::Decoded) return read;
     if (!DecodePageData(data, request, out)) return PageReadStatus::NotImage;
     NotePageSize(out.ownSize, request.fitScreen, state);
     return PageReadStatus::Decoded;
 }
 
-PageReadStatus ProbeBookPage(unzFile zipfile, const BookPage &page,
-                             const PageDecodeRequest &request, PageDecodeState &state) {
+PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
+                             const PageDecodeRequest &request, CGSize &ownSize) {
     QByteArray data;
-    const PageReadStatus read = ReadPageData(zipfile, page, data);
+    const PageReadStatus read = ReadPageData(archive, page, data);
     if (read != PageReadStatus::Decoded) return read;
     PageHeader header(data, request);
     if (!header.sound()) return PageReadStatus::NotImage;
-    CGSize ownSize;
     if (header.plan()) {
         ownSize = header.plan()->own;
-    } else {
-        PageImage decoded;  // the header does not tell: only a decode does
-        if (!header.decode(decoded)) return PageReadStatus::NotImage;
-        ownSize = decoded.ownSize;
+        return PageReadStatus::Decoded;
     }
-    NotePageSize(ownSize, request.fitScreen, state);
+    PageImage decoded;  // the header does not tell: only a decode does
+    if (!header.decode(decoded)) return PageReadStatus::NotImage;
+    ownSize = decoded.ownSize;
     return PageReadStatus::Decoded;
 }
 

@@ -9,8 +9,8 @@
 // costs more memory than these bounds.
 //
 // ReadPageData and DecodePageData are headless and keep no state (but a count of decodes):
-// DecodePageData may run on any thread, ReadPageData on any thread that owns the archive handle
-// it is given.
+// DecodePageData may run on any thread, ReadPageData on any thread that owns the archive it is
+// given.
 
 #include <QImage>
 
@@ -60,7 +60,7 @@ inline constexpr long long kMaxBitmapPixels = 6ll * 1024 * 1024;
 
 // Locates the page by its recorded position and reads its member whole into `data`, once its
 // first bytes show an image format's signature: a member that is no image costs a header read.
-PageReadStatus ReadPageData(unzFile zipfile, const BookPage &page, QByteArray &data);
+PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &data);
 
 // Decodes page data for `request`, redrawing it where the fit rules ask (fitScreen: fitted to
 // the screen for the orientation; otherwise only a page above the size limit, made smaller).
@@ -77,16 +77,16 @@ void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state);
 
 // ReadPageData, DecodePageData and NotePageSize in turn: the viewer's decode of a page.
 // `state` changes only on Decoded; `out` is set only then.
-PageReadStatus DecodeBookPage(unzFile zipfile, const BookPage &page,
+PageReadStatus DecodeBookPage(Archive &archive, const BookPage &page,
                               const PageDecodeRequest &request, PageDecodeState &state,
                               PageImage &out);
 
-// What DecodeBookPage would answer, and its change to `state`, from the page's data and its
-// image header alone: a page passed over on the way to another is read but not decoded. Only
-// an image whose header does not declare its size is decoded; one whose header is sound but
-// whose pixels are not counts as an image.
-PageReadStatus ProbeBookPage(unzFile zipfile, const BookPage &page,
-                             const PageDecodeRequest &request, PageDecodeState &state);
+// What DecodeBookPage would answer, and the page's own size, from the page's data and its
+// image header alone: a page passed over on the way to another is read but not decoded. Only an
+// image whose header does not declare its size is decoded; one whose header is sound but whose
+// pixels are not counts as an image. `ownSize` is set only on Decoded.
+PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
+                             const PageDecodeRequest &request, CGSize &ownSize);
 
 // How many images have been decoded in this process, on any thread.
 long long DecodedPageCount();

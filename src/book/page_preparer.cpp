@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "archive_file.h"
-
 namespace {
 
 // Pages found to be no image stay known while the decode they were found for holds.
@@ -16,12 +14,11 @@ bool SameDecode(const PreparedFor &a, const PreparedFor &b) {
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
                          const PageDecodeRequest &request) {
     PreparedPage prepared;
-    unzFile zipfile = OpenArchiveFile(hostPath);
-    if (!zipfile) return prepared;
+    const std::unique_ptr<Archive> archive = OpenHostArchive(hostPath);
+    if (!archive) return prepared;
     // The size note is taken on the main thread, from the page's own size.
     PageDecodeState state;
-    prepared.status = DecodeBookPage(zipfile, page, request, state, prepared.image);
-    unzClose(zipfile);
+    prepared.status = DecodeBookPage(*archive, page, request, state, prepared.image);
     return prepared;
 }
 

@@ -62,6 +62,10 @@ public:
 
     // Whether a decoded page is held for `key`; whether `key`'s page was found to be no image.
     bool holdsPage(const PreparedFor &key) const { return m_page && m_page->first == key; }
+    // The decoded page held for `key`, left held; null when there is none.
+    const PageImage *peek(const PreparedFor &key) const {
+        return holdsPage(key) ? &m_page->second.image : nullptr;
+    }
     bool knowsNotImage(const PreparedFor &key) const;
     bool holdsAnything() const { return m_page.has_value() || !m_notImages.empty(); }
     bool isBusy() const { return m_running; }

@@ -17,9 +17,8 @@ void ZipFileBrowser::setPath(const QString &path) {
 // The same page list as the viewer's, so the row chosen here is the page opened there.
 void ZipFileBrowser::reloadData() {
     _files.clear();
-    if (unzFile zipfile = OpenBookArchive(_path)) {
-        for (const BookPage &page : ReadPageList(zipfile)) _files.append(page.name);
-        unzClose(zipfile);
+    if (const std::unique_ptr<Archive> archive = OpenBookArchive(_path)) {
+        for (const BookPage &page : ReadPageList(*archive)) _files.append(page.name);
     }
     _rowCount = int(_files.size());
     _table->reloadData();

@@ -1,12 +1,9 @@
 #include "image_view.h"
 
-#include <cstring>
 #include <utility>
 
 #include "fit_geometry.h"
-#include "host_paths.h"
 #include "input_queue.h"
-#include "page_data.h"
 #include "pref_data.h"
 #include "tilt_detector.h"
 #include "ui_hardware.h"
@@ -27,30 +24,26 @@ constexpr int kTurnStyles[4][2] = {{1, 2}, {2, 1}, {3, 7}, {7, 3}};
 }  // namespace
 
 ImageView::ImageView(CGRect frame, QWidget *parent)
-    : UIView(frame, parent),
-      m_preparer(new PagePreparer(this)),
-      m_sharpener(new PagePreparer(this)) {
+    : UIView(frame, parent), m_book(*this, this), m_sharpener(new PagePreparer(this)) {
     CGRect content = UIHardware::fullScreenApplicationContentRect();
     content.origin = CGPointZero;
-    _scroller1 = makeScroller(frame, kFirstRubberBand);
-    _scroller2 = makeScroller(frame, kSecondRubberBand);
+    _scroller1 = makeScroller(frame, kFirstRubberBand, "_scroller1");
+    _scroller2 = makeScroller(frame, kSecondRubberBand, "_scroller2");
     setScrollDecelerationFactor(static_cast<signed char>(prefData.bounce),
                                 float(prefData.scrollSpeed));
     _transition = new UITransitionView(content);
     _currentscroll = _scroller1;
     addSubview(_transition);
     _transition->transitionToView(0, _currentscroll);
-    // A page found to be no image is passed over: the one after it is prepared next.
-    connect(m_preparer, &PagePreparer::prepared, this, [this] { prepareAhead(); });
+    m_sharpener->setObjectName("sharpener");
     connect(m_sharpener, &PagePreparer::prepared, this, [this] { showSharpPage(); });
 }
 
-ImageView::~ImageView() {
-    closeArchive();
-}
+ImageView::~ImageView() = default;
 
-ScrollImage *ImageView::makeScroller(CGRect frame, float rubberBand) {
+ScrollImage *ImageView::makeScroller(CGRect frame, float rubberBand, const char *name) {
     auto *scroller = new ScrollImage(frame, this);
+    scroller->setObjectName(name);
     scroller->hide();
     scroller->setScrollingEnabled(true);
     scroller->setShowScrollerIndicators(true);
@@ -74,75 +67,22 @@ void ImageView::setScrollDecelerationFactor(signed char bounce, float speed) {
     _scroller2->setScrollDecelerationFactor(factor);
 }
 
-void ImageView::closeArchive() {
-    if (zipfile) unzClose(zipfile);
-    zipfile = nullptr;
-}
-
-void ImageView::setFile(const QString &path) {
-    _currentpos = 0;
-    closeArchive();
-    ++m_bookSerial;
-    m_preparer->clear();
-    m_sharpener->clear();
-    // A path that does not fit the buffer with its terminating zero opens no book, and stores
-    // its reading position under no name.
-    std::memset(_filenamebuf, 0, sizeof _filenamebuf);
-    const bool fits = CopyPathToBuffer(path, _filenamebuf);
-    zipfile = fits ? OpenBookArchive(path) : nullptr;
-    filenamelist = zipfile ? ReadPageList(zipfile) : std::vector<BookPage>();
-}
-
-void ImageView::setPage(int page) {
-    _currentpos = page < 0 ? 0u : uint32_t(page);
+PageDecodeRequest ImageView::pageTarget() const {
+    return {_orient, prefData.fitScreen == 1, screct.size, devicePixelRatioF(), 0.0f};
 }
 
 int ImageView::reloadFile() {
-    return lookAtPage(PageLook::Show);
+    return showLooked(m_book.lookAtPage(PageVisit::Show));
 }
 
-int ImageView::lookAtPage(PageLook look) {
-    if (!zipfile) return -1;
-    if (_currentpos >= filenamelist.size()) {
-        dofileEnd();
-        return -1;
-    }
-    const bool fitScreen = prefData.fitScreen == 1;
-    PageDecodeState state{_imagesize, toResize};
-    PageImage page;
-    PageReadStatus status;
-    if (look == PageLook::Pass) {
-        status = m_preparer->knowsNotImage(preparedFor(_currentpos))
-                     ? PageReadStatus::NotImage
-                     : ProbeBookPage(zipfile, filenamelist[_currentpos], decodeRequest(), state);
-    } else if (std::optional<PreparedPage> prepared = m_preparer->take(preparedFor(_currentpos))) {
-        status = prepared->status;
-        page = std::move(prepared->image);
-        if (status == PageReadStatus::Decoded) NotePageSize(page.ownSize, fitScreen, state);
-    } else if (std::optional<PageImage> held = heldPage(_currentscroll)) {
-        status = PageReadStatus::Decoded;
-        page = std::move(*held);
-        NotePageSize(page.ownSize, fitScreen, state);
-    } else {
-        status = DecodeBookPage(zipfile, filenamelist[_currentpos], decodeRequest(), state, page);
-    }
-    switch (status) {
-        case PageReadStatus::Missing:
-            dofileEnd();
-            return -1;
-        case PageReadStatus::NotImage:
-            return 1;
-        case PageReadStatus::Decoded:
-            break;
-    }
-    _imagesize = state.imagesize;
-    toResize = state.toResize;
-    if (look == PageLook::Pass) return 0;
+int ImageView::showLooked(LookedPage looked) {
+    if (!looked.page) return looked.result;
+    Page &page = *looked.page;
     decodedFor(_currentscroll) = decodingFor();
-    holding(_currentscroll) = HeldPage{preparedFor(_currentpos), page.ownSize, page.flag};
-    _currentscroll->setImageFromImage(UIImage(std::move(page.bitmap), page.size), page.flag);
-    schedulePrepareAhead();
-    return 0;
+    m_book.hold(holderOf(_currentscroll), page);
+    _currentscroll->setImageFromImage(UIImage(std::move(page.image.bitmap), page.image.size),
+                                      page.image.flag);
+    return looked.result;
 }
 
 ImageView::DecodedFor ImageView::decodingFor() const {
@@ -150,85 +90,37 @@ ImageView::DecodedFor ImageView::decodingFor() const {
     return IsPortrait(_orient) ? DecodedFor::UprightScreen : DecodedFor::TurnedScreen;
 }
 
-ImageView::DecodedFor &ImageView::decodedFor(const ScrollImage *scroller) {
-    return _decodedFor[scroller == _scroller1 ? 0 : 1];
-}
-
-std::optional<ImageView::HeldPage> &ImageView::holding(const ScrollImage *scroller) {
-    return _held[scroller == _scroller1 ? 0 : 1];
-}
-
-std::optional<PageImage> ImageView::heldPage(ScrollImage *scroller) {
-    const std::optional<HeldPage> &held = holding(scroller);
-    if (!held || held->key != preparedFor(_currentpos)) return std::nullopt;
-    const UIImage &image = scroller->image();
-    return PageImage{image.imageRef(), image.size(), held->ownSize, held->flag};
-}
-
-PreparedFor ImageView::preparedFor(uint32_t page) const {
-    return {m_bookSerial, page, _orient, prefData.fitScreen == 1, devicePixelRatioF()};
-}
-
 PreparedFor ImageView::sharpFor() const {
-    PreparedFor key = preparedFor(_currentpos);
+    PreparedFor key = m_book.preparedFor(m_book.currentPosition());
     key.zoom = _currentscroll->shownPercent();
     return key;
 }
 
-QByteArray ImageView::bookHostPath() const {
-    return HostPathBytes(PathFromBuffer(_filenamebuf));
-}
-
-void ImageView::schedulePrepareAhead() {
-    if (m_aheadScheduled) return;
-    m_aheadScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_aheadScheduled = false;
-            prepareAhead();
-        },
-        Qt::QueuedConnection);
-}
-
-void ImageView::prepareAhead() {
-    if (IsViewingComic == 0 || !zipfile) return;
-    // Past pages known to be no image; stepping back from the first page wraps to a value that
-    // is never a page index, as it does for a turn.
-    uint32_t ahead = _currentpos;
-    do {
-        ahead += m_readingForward ? 1u : uint32_t(-1);
-    } while (ahead < filenamelist.size() && m_preparer->knowsNotImage(preparedFor(ahead)));
-    if (ahead >= filenamelist.size()) return;
-    m_preparer->prepare(bookHostPath(), filenamelist[ahead], preparedFor(ahead), decodeRequest());
-}
-
 void ImageView::sharpenShownPage() {
-    if (!zipfile || _currentpos >= filenamelist.size()) return;
-    const std::optional<HeldPage> &held = holding(_currentscroll);
+    const uint32_t current = m_book.currentPosition();
+    if (!m_book.isOpen() || current >= uint32_t(m_book.pageCount())) return;
+    const Page *held = m_book.held(holderOf(_currentscroll));
     // A page fitted to the screen of the orientation before keeps its bitmap until it is
     // decoded for the new one at the next turn: decoded now, its size in points would change.
     if (!held || decodedFor(_currentscroll) != decodingFor()) return;
     const UIImage &image = _currentscroll->image();
     const float zoom = _currentscroll->shownPercent();
-    const QSize wanted = PageBitmapSize(image.size(), held->ownSize, zoom, devicePixelRatioF());
+    const QSize wanted =
+        PageBitmapSize(image.size(), held->image.ownSize, zoom, devicePixelRatioF());
     if (image.imageRef().size() == wanted) {
         m_sharpener->clear();  // back at the size it was decoded for: nothing under way counts
         return;
     }
-    PageDecodeRequest request = decodeRequest();
+    PageDecodeRequest request = m_book.decodeRequest();
     request.zoom = zoom;
-    m_sharpener->prepare(bookHostPath(), filenamelist[_currentpos], sharpFor(), request);
+    m_sharpener->prepare(m_book.hostPath(), m_book.page(current), sharpFor(), request);
 }
 
 void ImageView::showSharpPage() {
     std::optional<PreparedPage> sharp = m_sharpener->take(sharpFor());
     if (!sharp || sharp->status != PageReadStatus::Decoded) return;
+    m_book.holdSharper(holderOf(_currentscroll), sharp->image.bitmap);
     _currentscroll->replaceImage(UIImage(std::move(sharp->image.bitmap), sharp->image.size));
-}
-
-PageDecodeRequest ImageView::decodeRequest() const {
-    return {_orient, prefData.fitScreen == 1, screct.size, devicePixelRatioF(), 0.0f};
 }
 
 void ImageView::fitImage() {
@@ -236,43 +128,20 @@ void ImageView::fitImage() {
 }
 
 int ImageView::nextFile() {
-    return stepForward(PageLook::Show);
+    return showLooked(m_book.stepForward(PageVisit::Show));
 }
 
 void ImageView::prevFile() {
-    stepBackward(PageLook::Show);
-}
-
-int ImageView::stepForward(PageLook look) {
-    int result = 1;
-    while (result == 1) {
-        ++_currentpos;
-        if (_currentpos >= filenamelist.size()) {
-            dofileEnd();
-            SetPageData(_filenamebuf, kPageFinished);
-            return -1;
-        }
-        SetPageData(_filenamebuf, int32_t(_currentpos));
-        result = lookAtPage(look);
-    }
-    return result;
-}
-
-void ImageView::stepBackward(PageLook look) {
-    do {
-        const bool wasFirst = _currentpos == 0;
-        --_currentpos;  // from the first page to a value that is never a page index
-        if (wasFirst) {
-            dofileEnd();
-            return;
-        }
-        SetPageData(_filenamebuf, int32_t(_currentpos));
-    } while (lookAtPage(look) == 1);
+    showLooked(m_book.stepBackward(PageVisit::Show));
 }
 
 void ImageView::dofileEnd() {
-    m_preparer->clear();
+    m_book.dofileEnd();
+}
+
+void ImageView::bookFileEnd() {
     m_sharpener->clear();
+    if (m_drawWaiting) m_endedUndrawn = true;
     if (_fileDelegate) _fileDelegate->imageViewFileEnd(this, this);
 }
 
@@ -285,64 +154,49 @@ void ImageView::scrollImageFilePrev(ScrollImage *, QObject *) {
 }
 
 void ImageView::scrollImageFileEnd(ScrollImage *, QObject *) {
-    turnWaitingPages();
+    drawWaitingTurn();
     dofileEnd();
 }
 
 void ImageView::turnPage(bool forward) {
     if (isDoing == 1) return;
-    // More events may hold more turns: this one waits until they are delivered, so that the
-    // turns that came together pass their pages and only the page that stays is decoded.
-    if (!m_waitingTurns.empty() || WindowSystemEventsWaiting()) {
-        m_waitingTurns.push_back(forward);
-        if (m_waitingTurns.size() == 1) {
+    isDoing = 1;
+    // More events may hold more turns: this one is applied now, and its page drawn once they
+    // are handled, so that the turns that came together decode only the page that stays.
+    if (m_drawWaiting || WindowSystemEventsWaiting()) {
+        if (!m_drawWaiting) {
             QMetaObject::invokeMethod(
-                this, [this] { turnWaitingPages(); }, Qt::QueuedConnection);
+                this, [this] { drawWaitingTurn(); }, Qt::QueuedConnection);
         }
-        return;
-    }
-    isDoing = 1;
-    showTurn(forward);
-    isDoing = 0;
-}
-
-void ImageView::turnWaitingPages() {
-    if (m_waitingTurns.empty() || isDoing == 1) return;
-    const std::vector<bool> turns = std::exchange(m_waitingTurns, {});
-    const bool viewing = IsViewingComic != 0;
-    isDoing = 1;
-    // Each turn passed over stores its steps as a turn does; once the book has ended and the
-    // viewer is left, the turns after it find no viewer to turn.
-    for (size_t i = 0; i < turns.size() && (!viewing || IsViewingComic != 0); ++i) {
-        if (i + 1 < turns.size()) {
-            m_readingForward = turns[i];
-            if (turns[i]) {
-                stepForward(PageLook::Pass);
-            } else {
-                stepBackward(PageLook::Pass);
-            }
-        } else {
-            showTurn(turns[i]);
-        }
+        m_drawWaiting = true;
+        m_drawForward = forward;
+        m_book.turn(forward, PageVisit::Pass);
+    } else {
+        showTurn(forward, false);
     }
     isDoing = 0;
 }
 
-void ImageView::showTurn(bool forward) {
-    m_readingForward = forward;
+void ImageView::drawWaitingTurn() {
+    if (!m_drawWaiting || isDoing == 1) return;
+    m_drawWaiting = false;
+    // A book that ended under the turns has nothing more to draw: its viewer is being left.
+    if (std::exchange(m_endedUndrawn, false)) return;
+    isDoing = 1;
+    showTurn(m_drawForward, true);
+    isDoing = 0;
+}
+
+void ImageView::showTurn(bool forward, bool applied) {
     const CGPoint offset = _currentscroll->offset();
     _currentsize = _currentscroll->getPercent();
     const DecodedFor leaving = decodedFor(_currentscroll);
     _currentscroll = _currentscroll == _scroller1 ? _scroller2 : _scroller1;
     _transition->transitionToView(kTurnStyles[_orient - 1][forward ? 1 : 0], _currentscroll);
-    if (forward) {
-        nextFile();
-    } else {
-        prevFile();
-    }
+    showLooked(applied ? m_book.showTurned(forward) : m_book.turn(forward, PageVisit::Show));
     // A page sized for another screen than the one before it starts fitted, as a fresh page.
     const bool sameScreen = decodedFor(_currentscroll) == leaving;
-    if (prefData.keepScale == 1 && !toResize && sameScreen) {
+    if (prefData.keepScale == 1 && !m_book.pageSizeChanged() && sameScreen) {
         _currentscroll->setPercent(_currentsize);
     } else {
         _currentscroll->fitRect();
@@ -356,10 +210,10 @@ void ImageView::showTurn(bool forward) {
 }
 
 void ImageView::setOrientation(int orient) {
-    turnWaitingPages();  // turns asked for before the rotation are carried out before it
+    drawWaitingTurn();  // turns asked for before the rotation are drawn before it
     if (IsValidOrientation(orient) && orient != _orient) {
         _orient = orient;
-        schedulePrepareAhead();  // the page ahead is decoded anew for the new orientation
+        m_book.schedulePrepareAhead();  // the page ahead is decoded anew for the new orientation
     }
     const bool firstOnScreen = _currentscroll == _scroller1;
     _scroller1->setOrientationAnimate(orient, firstOnScreen);

@@ -1,23 +1,16 @@
 #pragma once
-// The page viewer: one open book, its current page, and two page scrollers that take turns on
-// screen, so that a page turn slides from the old page's scroller to the new page's one. The
-// reading position is stored at every step; the end of the book goes to the delegate. While a
-// book is shown and the reader rests, the page the next turn will show is decoded ahead on a
-// worker, so that the turn only swaps it in. Turns that come faster than pages (a held key,
-// quick taps) store every step, but only the page that stays on screen is decoded. Once a zoom
-// comes to rest, the page on screen is decoded again on another worker for the pixels it then
-// covers.
-
-#include <unzip.h>
+// The page viewer: two page scrollers that take turns on screen, so that a page turn slides from
+// the old page's scroller to the new page's one, over the open book (book.h), which keeps the
+// pages, the current page and the stored positions. A turn is applied to the book the moment
+// it is asked for; only drawing its page waits while more input is at hand, so turns that come
+// faster than pages (a held key, quick taps) store every step and draw the page that stays, once.
+// Once a zoom comes to rest, the page on screen is decoded again on a worker for the pixels it
+// then covers.
 
 #include <QString>
 #include <cstdint>
-#include <optional>
-#include <vector>
 
-#include "book_path.h"
-#include "page_decoder.h"
-#include "page_list.h"
+#include "book.h"
 #include "page_preparer.h"
 #include "scroll_image.h"
 #include "ui_view.h"
@@ -35,7 +28,7 @@ public:
 // 1 while a page turn is carried out: a turn asked for inside another is ignored.
 extern uint8_t isDoing;
 
-class ImageView : public UIView, public ScrollImageDelegate {
+class ImageView : public UIView, public ScrollImageDelegate, private BookOwner {
     Q_OBJECT
 public:
     explicit ImageView(CGRect frame, QWidget *parent = nullptr);
@@ -45,11 +38,11 @@ public:
     void setScrollDecelerationFactor(signed char bounce, float speed);
     void setImageDelegate(ImageViewDelegate *delegate) { _fileDelegate = delegate; }
 
-    // Opens the book at a logical path and starts at its first page; a file that is no zip
+    // Opens the book at a logical path and starts at its first page; a file that is no
     // archive opens as a book without pages.
-    void setFile(const QString &path);
+    void setFile(const QString &path) { m_book.setFile(path); }
     // A negative page starts at the first one; a page past the end ends the book when shown.
-    void setPage(int page);
+    void setPage(int page) { m_book.setPage(page); }
     // Shows the current page on the scroller on screen: 0 shown, 1 not an image (nothing
     // changes), -1 nothing to show (no book; or past the end or gone, and the book has ended).
     int reloadFile();
@@ -71,86 +64,47 @@ public:
     // setting is on and a book is shown.
     void gravityGyGz(float gx, float gy, float gz);
 
-    ScrollImage *scroller1() const { return _scroller1; }
-    ScrollImage *scroller2() const { return _scroller2; }
-    ScrollImage *currentScroller() const { return _currentscroll; }
-    UITransitionView *transitionView() const { return _transition; }
-    uint32_t currentPosition() const { return _currentpos; }
-    int pageCount() const { return int(filenamelist.size()); }
-    int orientation() const { return _orient; }
-    bool pageSizeChanged() const { return toResize; }
-    const PagePreparer &preparer() const { return *m_preparer; }
-    const PagePreparer &sharpener() const { return *m_sharpener; }
-    // What the page at `page` of the open book is decoded for now.
-    PreparedFor preparedFor(uint32_t page) const;
-    // What the page on screen is decoded again for: the zoom it is shown at.
-    PreparedFor sharpFor() const;
-
 private:
     // The screen a decoded page was sized for: fitted to the screen, a page's size depends on
     // whether the screen stands upright or turned; at its own size, on neither.
     enum class DecodedFor : uint8_t { OwnSize, UprightScreen, TurnedScreen };
-    struct HeldPage {
-        PreparedFor key;
-        CGSize ownSize;
-        signed char flag = 0;
-    };
 
-    // How a step looks at the page it comes to: decoding it onto the scroller on screen, or only
-    // finding out what that decode would answer, for a page that a burst of turns passes over.
-    enum class PageLook : uint8_t { Show, Pass };
+    void bookFileEnd() override;
+    PageDecodeRequest pageTarget() const override;
 
-    ScrollImage *makeScroller(CGRect frame, float rubberBand);
-    // The current page's decode: for the screen's pixels at the zoom that fits the page.
-    PageDecodeRequest decodeRequest() const;
+    ScrollImage *makeScroller(CGRect frame, float rubberBand, const char *name);
     DecodedFor decodingFor() const;
-    QByteArray bookHostPath() const;
-    int lookAtPage(PageLook look);
-    int stepForward(PageLook look);
-    void stepBackward(PageLook look);
-    // A turn, or its request while more turns may be waiting to be delivered.
+    int holderOf(const ScrollImage *scroller) const { return scroller == _scroller1 ? 0 : 1; }
+    DecodedFor &decodedFor(const ScrollImage *scroller) { return _decodedFor[holderOf(scroller)]; }
+    // Puts the page looked at on the scroller on screen.
+    int showLooked(LookedPage looked);
+    // A turn: applied to the book at once, and drawn now or once the input at hand is handled.
     void turnPage(bool forward);
-    // The turns that waited: each but the last passes its pages; the last is shown.
-    void turnWaitingPages();
-    void showTurn(bool forward);
-    void closeArchive();
-    DecodedFor &decodedFor(const ScrollImage *scroller);
-    std::optional<HeldPage> &holding(const ScrollImage *scroller);
-    // The page the scroller holds, when it is the current page decoded as it would be now.
-    std::optional<PageImage> heldPage(ScrollImage *scroller);
-    // Asks the worker for the page the next turn in the reading direction will show, once the
-    // events at hand are handled (the viewer is then on screen, or not).
-    void schedulePrepareAhead();
-    void prepareAhead();
+    // Draws the turn that waited, if any.
+    void drawWaitingTurn();
+    // Swaps the scrollers and shows the turn's page: stepped to now, or already `applied`.
+    void showTurn(bool forward, bool applied);
     // Decodes the page on screen again when its bitmap was made for another size than the one
     // its zoom shows; the result replaces the bitmap only if it still fits the page shown.
     void sharpenShownPage();
     void showSharpPage();
+    // What the page on screen is decoded again for: the zoom it is shown at.
+    PreparedFor sharpFor() const;
 
     ScrollImage *_scroller1;
     ScrollImage *_scroller2;
     ScrollImage *_currentscroll;
-    unzFile zipfile = nullptr;
-    std::vector<BookPage> filenamelist;
-    uint32_t _currentpos = 0;
     float _currentsize = 0.0f;
-    CGSize _imagesize;
     UITransitionView *_transition;
-    char _filenamebuf[kBookPathSize] = {};
     ImageViewDelegate *_fileDelegate = nullptr;
     int32_t _orient = 1;
-    bool toResize = false;
     // By scroller: what the page it holds was decoded for. A zoom carried from a page sized for
     // the other screen would show the next page at the wrong size.
     DecodedFor _decodedFor[2] = {DecodedFor::OwnSize, DecodedFor::OwnSize};
-    // By scroller: the page it holds and what it was decoded for. The scroller that went off
-    // screen holds the page before the last turn, so a turn back to it needs no decode.
-    std::optional<HeldPage> _held[2];
 
-    PagePreparer *m_preparer;
+    Book m_book;
     PagePreparer *m_sharpener;
-    uint64_t m_bookSerial = 0;     // counts the books opened
-    bool m_readingForward = true;  // the direction of the last turn
-    bool m_aheadScheduled = false;
-    std::vector<bool> m_waitingTurns;  // in order: true forwards
+    bool m_drawWaiting = false;   // a turn applied, its page not drawn yet
+    bool m_drawForward = true;    // the direction of that turn
+    bool m_endedUndrawn = false;  // the book ended while a turn waited to be drawn
 };

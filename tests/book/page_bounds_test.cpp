@@ -8,6 +8,7 @@
 #include "jpeg_markers.h"
 #include "page_decoder.h"
 #include "page_images.h"
+#include "zip_archive.h"
 #include "zip_builder.h"
 
 namespace {
@@ -18,23 +19,22 @@ QByteArray singlePage(const QByteArray &data) {
 
 // Reads page `index` of `archive`: its status and the bytes read.
 PageReadStatus readPage(QByteArray archive, size_t index, QByteArray &data) {
-    unzFile zipfile = OpenMemoryArchive(&archive);
-    EXPECT_NE(zipfile, nullptr);
+    unzFile handle = OpenMemoryArchive(&archive);
+    EXPECT_NE(handle, nullptr);
+    ZipArchive zipfile(handle);
     const std::vector<BookPage> pages = ReadPageList(zipfile);
     EXPECT_LT(index, pages.size());
     const PageReadStatus status = ReadPageData(zipfile, pages.at(index), data);
-    unzClose(zipfile);
     return status;
 }
 
 PageReadStatus decodeOnly(const QByteArray &page, const PageDecodeRequest &request,
                           PageImage &out) {
     QByteArray archive = singlePage(page);
-    unzFile zipfile = OpenMemoryArchive(&archive);
+    ZipArchive zipfile(OpenMemoryArchive(&archive));
     PageDecodeState state;
     const PageReadStatus status =
         DecodeBookPage(zipfile, ReadPageList(zipfile).at(0), request, state, out);
-    unzClose(zipfile);
     return status;
 }
 
@@ -148,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SkipTest, EveryEntryOfAZip64DirectoryIsListed) {
     QByteArray archive = SharedZerosBook(70000, 4096);
-    unzFile zipfile = OpenMemoryArchive(&archive);
-    ASSERT_NE(zipfile, nullptr);
+    unzFile handle = OpenMemoryArchive(&archive);
+    ASSERT_NE(handle, nullptr);
+    ZipArchive zipfile(handle);
     EXPECT_EQ(ReadPageList(zipfile).size(), 70000u);
-    unzClose(zipfile);
 }
 
 struct SignatureCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "page_images.h"
+#include "zip_archive.h"
 #include "zip_builder.h"
 
 namespace {
@@ -15,8 +16,9 @@ struct Decoding {
 // Decodes page `index` of the archive, carrying `state` from call to call.
 Decoding decodePage(QByteArray archive, size_t index, int orient, bool fitScreen,
                     PageDecodeState &state) {
-    unzFile zipfile = OpenMemoryArchive(&archive);
-    EXPECT_NE(zipfile, nullptr);
+    unzFile handle = OpenMemoryArchive(&archive);
+    EXPECT_NE(handle, nullptr);
+    ZipArchive zipfile(handle);
     const std::vector<BookPage> pages = ReadPageList(zipfile);
     EXPECT_LT(index, pages.size());
     Decoding result{PageReadStatus::Missing, {}};
@@ -24,7 +26,6 @@ Decoding decodePage(QByteArray archive, size_t index, int orient, bool fitScreen
         result.status =
             DecodeBookPage(zipfile, pages[index], {orient, fitScreen}, state, result.page);
     }
-    unzClose(zipfile);
     return result;
 }
 
@@ -196,14 +197,15 @@ TEST(DecodeBookPageTest, HostileHeaderFileIsTiny) {
 
 TEST(DecodeBookPageTest, UnlocatableMemberIsMissing) {
     QByteArray archive = singlePage(MakePage({64, 96}, 1, "png"));
-    unzFile zipfile = OpenMemoryArchive(&archive);
-    ASSERT_NE(zipfile, nullptr);
+    unzFile handle = OpenMemoryArchive(&archive);
+    ASSERT_NE(handle, nullptr);
+    ZipArchive zipfile(handle);
     PageDecodeState state;
     PageImage out;
     const BookPage gone{"page", {999999, 7}};
     EXPECT_EQ(DecodeBookPage(zipfile, gone, {1, true}, state, out), PageReadStatus::Missing);
-    EXPECT_EQ(DecodeBookPage(nullptr, gone, {1, true}, state, out), PageReadStatus::Missing);
-    unzClose(zipfile);
+    ZipArchive none(nullptr);
+    EXPECT_EQ(DecodeBookPage(none, gone, {1, true}, state, out), PageReadStatus::Missing);
 }
 
 TEST(DecodeBookPageTest, LocatesEveryPageOfALongBook) {

@@ -1,7 +1,6 @@
 #include "page_list.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QDir>
@@ -10,6 +9,7 @@
 
 #include "host_paths.h"
 #include "path_bytes.h"
+#include "zip_archive.h"
 #include "zip_builder.h"
 
 namespace {
@@ -21,9 +21,8 @@ QStringList namesOf(const std::vector<BookPage> &pages) {
 }
 
 QStringList pageNames(QByteArray archive) {
-    unzFile zipfile = OpenMemoryArchive(&archive);
+    ZipArchive zipfile(OpenMemoryArchive(&archive));
     const QStringList names = namesOf(ReadPageList(zipfile));
-    if (zipfile) unzClose(zipfile);
     return names;
 }
 
@@ -94,8 +93,9 @@ TEST(PageListTest, PositionsLeadBackToEachMember) {
     QByteArray archive = builder.bytes();
     unzFile zipfile = OpenMemoryArchive(&archive);
     ASSERT_NE(zipfile, nullptr);
-    for (const BookPage &page : ReadPageList(zipfile)) {
-        unz64_file_pos position = page.position;
+    ZipArchive listed(OpenMemoryArchive(&archive));
+    for (const BookPage &page : ReadPageList(listed)) {
+        unz64_file_pos position{page.position.offset, page.position.index};
         ASSERT_EQ(unzGoToFilePos64(zipfile, &position), UNZ_OK);
         char name[64];
         unzGetCurrentFileInfo64(zipfile, nullptr, name, sizeof name, nullptr, 0, nullptr, 0);
@@ -105,7 +105,8 @@ TEST(PageListTest, PositionsLeadBackToEachMember) {
 }
 
 TEST(PageListTest, NoArchiveNoPages) {
-    EXPECT_TRUE(ReadPageList(nullptr).empty());
+    ZipArchive none(nullptr);
+    EXPECT_TRUE(ReadPageList(none).empty());
 }
 
 // Cut or overwritten archives: whatever opens lists without crashing.
@@ -135,10 +136,9 @@ protected:
 
 TEST_F(OpenBookArchiveTest, OpensAZipArchiveByItsLogicalPath) {
     ASSERT_TRUE(ZipBuilder().add("1.jpg", "x").write(comics.filePath("sub/book.zip")));
-    unzFile zipfile = OpenBookArchive(logical("sub/book.zip"));
+    const std::unique_ptr<Archive> zipfile = OpenBookArchive(logical("sub/book.zip"));
     ASSERT_NE(zipfile, nullptr);
-    EXPECT_EQ(namesOf(ReadPageList(zipfile)), QStringList({"1.jpg"}));
-    unzClose(zipfile);
+    EXPECT_EQ(namesOf(ReadPageList(*zipfile)), QStringList({"1.jpg"}));
 }
 
 // The listing's names carry the bytes the disk gave; the archive opens by them, whatever they are.
@@ -149,10 +149,9 @@ TEST_F(OpenBookArchiveTest, OpensAnArchiveWhoseNameIsNotUtf8) {
     const QByteArray root = QFile::encodeName(comics.path()) + "/";
     ASSERT_EQ(::mkdir((root + "\x8a\xbf").constData(), 0755), 0);
     ASSERT_EQ(::rename((root + "tmp/book.zip").constData(), (root + name).constData()), 0);
-    unzFile zipfile = OpenBookArchive(logical(PathFromBytes(name)));
+    const std::unique_ptr<Archive> zipfile = OpenBookArchive(logical(PathFromBytes(name)));
     ASSERT_NE(zipfile, nullptr);
-    EXPECT_EQ(namesOf(ReadPageList(zipfile)), QStringList({"1.jpg"}));
-    unzClose(zipfile);
+    EXPECT_EQ(namesOf(ReadPageList(*zipfile)), QStringList({"1.jpg"}));
 }
 
 TEST_F(OpenBookArchiveTest, RefusesWhatIsNoReachableArchive) {

@@ -25,14 +25,13 @@ protected:
     // Each page's name and the status of decoding it, in page order.
     static std::vector<std::pair<QString, PageReadStatus>> read(const QString &book) {
         std::vector<std::pair<QString, PageReadStatus>> result;
-        unzFile zipfile = OpenBookArchive(QString(kComicsRoot) + "/" + book);
+        const std::unique_ptr<Archive> zipfile = OpenBookArchive(QString(kComicsRoot) + "/" + book);
         if (zipfile == nullptr) return result;
         PageDecodeState state;
-        for (const BookPage &page : ReadPageList(zipfile)) {
+        for (const BookPage &page : ReadPageList(*zipfile)) {
             PageImage image;
-            result.emplace_back(page.name, DecodeBookPage(zipfile, page, {1, true}, state, image));
+            result.emplace_back(page.name, DecodeBookPage(*zipfile, page, {1, true}, state, image));
         }
-        unzClose(zipfile);
         return result;
     }
     static inline QTemporaryDir *library = nullptr;
@@ -76,9 +75,8 @@ TEST_F(SampleLibraryTest, BooksHaveTheirPageCounts) {
         {"Broken/Cut in half.zip", 0},
     };
     for (const auto &[book, count] : books) {
-        unzFile zipfile = OpenBookArchive(QString(kComicsRoot) + "/" + book);
-        EXPECT_EQ(ReadPageList(zipfile).size(), count) << book;
-        if (zipfile) unzClose(zipfile);
+        const std::unique_ptr<Archive> zipfile = OpenBookArchive(QString(kComicsRoot) + "/" + book);
+        EXPECT_EQ(zipfile ? ReadPageList(*zipfile).size() : 0u, count) << book;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "page_decoder.h"
 #include "page_images.h"
+#include "zip_archive.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ TEST_P(Zip64Test, PagesReadLikeAnyOther) {
     ASSERT_TRUE(folder.isValid());
     writeMembers(QDir(folder.path()));
     ASSERT_TRUE(GetParam().make(folder.path()));
-    unzFile zipfile = unzOpen64(QFile::encodeName(folder.filePath("book.zip")).constData());
-    ASSERT_NE(zipfile, nullptr);
+    unzFile handle = unzOpen64(QFile::encodeName(folder.filePath("book.zip")).constData());
+    ASSERT_NE(handle, nullptr);
+    ZipArchive zipfile(handle);
     const std::vector<BookPage> pages = ReadPageList(zipfile);
     std::vector<std::pair<QString, PageReadStatus>> read;
     PageDecodeState state;
@@ -73,7 +75,6 @@ TEST_P(Zip64Test, PagesReadLikeAnyOther) {
         PageImage image;
         read.emplace_back(page.name, DecodeBookPage(zipfile, page, {1, true}, state, image));
     }
-    unzClose(zipfile);
     const std::vector<std::pair<QString, PageReadStatus>> expected = {
         {"01.png", PageReadStatus::Decoded},
         {"02.jpg", PageReadStatus::Decoded},

@@ -90,11 +90,10 @@ private slots:
         QVERIFY(archiveOf(members).write(comics.hostPath("book.zip")));
         ZipFileBrowser browser(CGRectMake(0, 0, 320, 412));
         browser.setPath(ComicPath("book.zip"));
-        unzFile zipfile = OpenBookArchive(ComicPath("book.zip"));
+        const std::unique_ptr<Archive> zipfile = OpenBookArchive(ComicPath("book.zip"));
         QVERIFY(zipfile);
         QStringList pages;
-        for (const BookPage &page : ReadPageList(zipfile)) pages << page.name;
-        unzClose(zipfile);
+        for (const BookPage &page : ReadPageList(*zipfile)) pages << page.name;
         QCOMPARE(browser.files(), pages);
     }
 

@@ -6,6 +6,7 @@
 
 #include "page_decoder.h"
 #include "page_list.h"
+#include "zip_archive.h"
 #include "zip_builder.h"
 
 namespace {
@@ -22,8 +23,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    unzFile zipfile = OpenMemoryArchive(&bytes);
-    if (zipfile == nullptr) return 0;
+    unzFile handle = OpenMemoryArchive(&bytes);
+    if (handle == nullptr) return 0;
+    ZipArchive zipfile(handle);
     // The input's length picks the orientation and the fit mode, so every path is reached.
     const int orient = int(size % 4) + 1;
     const bool fitScreen = (size / 4) % 2 == 0;
@@ -32,6 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         PageImage image;
         DecodeBookPage(zipfile, page, {orient, fitScreen}, state, image);
     }
-    unzClose(zipfile);
     return 0;
 }

@@ -1,17 +1,19 @@
 // The application's navigation, driven through the screens' reports on a real tree of screens.
 
+#include "application.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
 
-#include "application.h"
 #include "host_paths.h"
 #include "navigation_globals.h"
 #include "page_data.h"
 #include "page_images.h"
 #include "pref_data.h"
 #include "ui_navigation_bar.h"
+#include "viewer_on_screen.h"
 #include "viewing_state.h"
 #include "zip_builder.h"
 
@@ -19,7 +21,9 @@ namespace {
 
 const QString kComics = QStringLiteral("/var/mobile/Media/Comic");
 
-QByteArray page(int number) { return MakePage(QSize(80, 120), number, "PNG"); }
+QByteArray page(int number) {
+    return MakePage(QSize(80, 120), number, "PNG");
+}
 
 void writeBook(const QString &path, int pages, bool textFirst = false) {
     ZipBuilder book;
@@ -142,7 +146,7 @@ void ApplicationTest::startNewBookSkipsALeadingNonImageAndBecomesTheLastBook() {
     const QString book = kComics + "/Sub/Text first.zip";
     m_app->fileBrowserFileSelected(m_app->currentBrowser(), book);
     press(*m_app, 2);
-    QCOMPARE(m_app->imageView()->currentPosition(), 1u);
+    QCOMPARE(BookOf(m_app->imageView()).currentPosition(), 1u);
     QCOMPARE(IsViewingComic, 1);
     QCOMPARE(QString(tmpFile), book);
     QVERIFY(m_app->fullScreenTransition()->containsView(m_app->imageView()));
@@ -159,7 +163,7 @@ void ApplicationTest::savedPositionOfAFinishedBookOpensPageZero() {
     SetPageData(book.toUtf8().constData(), kPageFinished);
     m_app->fileBrowserFileSelected(m_app->currentBrowser(), book);
     press(*m_app, 1);
-    QCOMPARE(m_app->imageView()->currentPosition(), 0u);
+    QCOMPARE(BookOf(m_app->imageView()).currentPosition(), 0u);
     QCOMPARE(GetPageData(book.toUtf8().constData()).page, kPageFinished);
 }
 
@@ -178,7 +182,7 @@ void ApplicationTest::pageListOpensAPageWithoutChangingTheLastBook() {
     m_app->zipFileBrowserFileSelected(m_app->zipBrowser(), -1);
     QCOMPARE(IsViewingComic, 0);
     m_app->zipFileBrowserFileSelected(m_app->zipBrowser(), 1);
-    QCOMPARE(m_app->imageView()->currentPosition(), 1u);
+    QCOMPARE(BookOf(m_app->imageView()).currentPosition(), 1u);
     QCOMPARE(IsViewingComic, 1);
     QCOMPARE(QString(tmpFile), kComics + "/Alpha.zip");
     m_app->imageViewFileEnd(m_app->imageView(), m_app->imageView());
@@ -208,7 +212,7 @@ void ApplicationTest::settingsDoneReturnsToTheList() {
     QVERIFY(m_app->fullScreenTransition()->containsView(m_app->prefsView()));
     prefData.rotationMode = 3;
     m_app->prefsViewDone(m_app->prefsView());
-    QCOMPARE(m_app->imageView()->orientation(), 3);
+    QCOMPARE(OrientationOf(m_app->imageView()), 3);
     QVERIFY(!m_app->fullScreenTransition()->containsView(m_app->prefsView()));
 }
 

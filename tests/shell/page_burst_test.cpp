@@ -26,12 +26,6 @@ namespace {
 
 const char kBook[] = "/var/mobile/Media/Comic/book.zip";
 
-// Leaves the viewer at the end of the book, as the application does.
-class LeavingDelegate : public ImageViewDelegate {
-public:
-    void imageViewFileEnd(ImageView *, ImageView *) override { IsViewingComic = 0; }
-};
-
 // Pages 0 to 5; page 2 is a text file.
 bool WriteBook() {
     ZipBuilder zip;
@@ -66,7 +60,7 @@ private:
     QTemporaryDir *m_dir = nullptr;
     ImageView *m_view = nullptr;
     DesktopKeys *m_keys = nullptr;
-    LeavingDelegate m_delegate;
+    ViewerDelegate m_delegate;
 };
 
 void PageBurstTest::init() {
@@ -116,7 +110,7 @@ void PageBurstTest::waitForRest() {
     QCoreApplication::processEvents();  // the turns that waited, then the request for the page
                                         // ahead
     QCoreApplication::processEvents();
-    QTRY_VERIFY(!m_view->preparer().isBusy());
+    QTRY_VERIFY(!BookOf(m_view).preparer().isBusy());
 }
 
 QByteArray PageBurstTest::savedPageFile() const {
@@ -153,7 +147,7 @@ void PageBurstTest::burstStoresWhatSingleKeysStore() {
     }
     const QByteArray oneAtATime = savedPageFile();
     QCOMPARE(IsViewingComic != 0, stays >= 0);
-    if (stays >= 0) QCOMPARE(m_view->currentPosition(), uint32_t(stays));
+    if (stays >= 0) QCOMPARE(BookOf(m_view).currentPosition(), uint32_t(stays));
 
     open(start);
     const long long decodedBefore = DecodedPageCount();
@@ -163,8 +157,8 @@ void PageBurstTest::burstStoresWhatSingleKeysStore() {
     QCOMPARE(DecodedPageCount() - decodedBefore, decodes);
     QCOMPARE(IsViewingComic != 0, stays >= 0);
     if (stays < 0) return;
-    QCOMPARE(m_view->currentPosition(), uint32_t(stays));
-    QCOMPARE(m_view->currentScroller()->image().size().width, float(100 + 10 * stays));
+    QCOMPARE(BookOf(m_view).currentPosition(), uint32_t(stays));
+    QCOMPARE(CurrentScroller(m_view)->image().size().width, float(100 + 10 * stays));
 }
 
 QTEST_MAIN(PageBurstTest)

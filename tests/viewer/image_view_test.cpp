@@ -22,16 +22,6 @@ namespace {
 
 const char kBookPath[] = "/var/mobile/Media/Comic/book.zip";
 
-class EndRecorder : public ImageViewDelegate {
-public:
-    void imageViewFileEnd(ImageView *view, ImageView *) override {
-        ++ends;
-        if (turnInside) view->scrollImageFileNext(nullptr, nullptr);
-    }
-    int ends = 0;
-    bool turnInside = false;
-};
-
 struct Member {
     const char *name;
     QSize size;  // an empty size makes a member that is text, not an image
@@ -76,13 +66,13 @@ private:
 
     QTemporaryDir *m_dir = nullptr;
     ImageView *m_view = nullptr;
-    EndRecorder m_delegate;
+    ViewerDelegate m_delegate;
 };
 
 void ImageViewTest::init() {
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
-    m_delegate = EndRecorder();
+    m_delegate = ViewerDelegate();
     m_view = ShowFreshViewer(*m_dir, &m_delegate);
     QVERIFY(m_view);
     prefData.fitScreen = 0;  // pages keep their own sizes
@@ -117,15 +107,15 @@ const QList<Member> kThreePages = {
     {"0.png", {100, 150}}, {"1.png", {110, 150}}, {"2.png", {120, 150}}};
 
 void ImageViewTest::startsWithFirstScrollerOnScreen() {
-    QCOMPARE(m_view->currentScroller(), m_view->scroller1());
-    QCOMPARE(m_view->transitionView()->currentView(), m_view->scroller1());
-    QCOMPARE(m_view->orientation(), 1);
+    QCOMPARE(CurrentScroller(m_view), Scroller1(m_view));
+    QCOMPARE(TransitionOf(m_view)->currentView(), Scroller1(m_view));
+    QCOMPARE(OrientationOf(m_view), 1);
     for (int edge = 0; edge < 4; ++edge) {
-        QCOMPARE(m_view->scroller1()->rubberBand(edge), 50.0f);
-        QCOMPARE(m_view->scroller2()->rubberBand(edge), 10.0f);
+        QCOMPARE(Scroller1(m_view)->rubberBand(edge), 50.0f);
+        QCOMPARE(Scroller2(m_view)->rubberBand(edge), 10.0f);
     }
-    QVERIFY(m_view->scroller1()->allowsRubberBanding());
-    QCOMPARE(m_view->scroller1()->scrollDecelerationFactor(), 0.992f);
+    QVERIFY(Scroller1(m_view)->allowsRubberBanding());
+    QCOMPARE(Scroller1(m_view)->scrollDecelerationFactor(), 0.992f);
 }
 
 void ImageViewTest::decelerationFromScrollSpeed_data() {
@@ -142,13 +132,13 @@ void ImageViewTest::decelerationFromScrollSpeed() {
     QFETCH(float, speed);
     QFETCH(float, factor);
     m_view->setScrollDecelerationFactor(1, speed);
-    QCOMPARE(m_view->scroller1()->scrollDecelerationFactor(), factor);
-    QCOMPARE(m_view->scroller2()->scrollDecelerationFactor(), factor);
+    QCOMPARE(Scroller1(m_view)->scrollDecelerationFactor(), factor);
+    QCOMPARE(Scroller2(m_view)->scrollDecelerationFactor(), factor);
 }
 
 void ImageViewTest::bounceOffStopsRubberBanding() {
     m_view->setScrollDecelerationFactor(0, 85.0f);
-    for (ScrollImage *scroller : {m_view->scroller1(), m_view->scroller2()}) {
+    for (ScrollImage *scroller : {Scroller1(m_view), Scroller2(m_view)}) {
         QVERIFY(!scroller->allowsRubberBanding());
         QVERIFY(!scroller->allowsFourWayRubberBanding());
     }
@@ -180,16 +170,15 @@ void ImageViewTest::turnStyles() {
     } else {
         m_view->scrollImageFilePrev(nullptr, nullptr);
     }
-    QVERIFY(m_view->transitionView()->isAnimating());
+    QVERIFY(TransitionOf(m_view)->isAnimating());
     // Already on its way in the first frame, from the style's side; the old page moves with it.
-    ScrollImage *incoming = m_view->currentScroller();
-    ScrollImage *leaving =
-        incoming == m_view->scroller1() ? m_view->scroller2() : m_view->scroller1();
+    ScrollImage *incoming = CurrentScroller(m_view);
+    ScrollImage *leaving = incoming == Scroller1(m_view) ? Scroller2(m_view) : Scroller1(m_view);
     const QPoint at = incoming->pos();
     QVERIFY2(QPoint::dotProduct(at, incomingFrom) > 0, "starts on the style's side");
     QVERIFY2(at.manhattanLength() < incomingFrom.manhattanLength(), "has moved");
     QCOMPARE(leaving->pos(), at - incomingFrom);
-    QTRY_VERIFY(!m_view->transitionView()->isAnimating());
+    QTRY_VERIFY(!TransitionOf(m_view)->isAnimating());
     QCOMPARE(incoming->pos(), QPoint(0, 0));
     QVERIFY(!leaving->isVisible());
 }
@@ -199,20 +188,20 @@ void ImageViewTest::turnInsideTurnIsIgnored() {
     m_delegate.turnInside = true;
     m_view->scrollImageFileNext(nullptr, nullptr);
     QCOMPARE(m_delegate.ends, 1);
-    QCOMPARE(m_view->currentScroller(), m_view->scroller2());
+    QCOMPARE(CurrentScroller(m_view), Scroller2(m_view));
     QCOMPARE(int(isDoing), 0);
 }
 
 void ImageViewTest::forwardTurnsAlternateScrollers() {
     openBook(kThreePages);
-    QCOMPARE(m_view->scroller1()->image().size().width, 100.0f);
+    QCOMPARE(Scroller1(m_view)->image().size().width, 100.0f);
     m_view->scrollImageFileNext(nullptr, nullptr);
-    QCOMPARE(m_view->currentScroller(), m_view->scroller2());
-    QCOMPARE(m_view->scroller2()->image().size().width, 110.0f);
+    QCOMPARE(CurrentScroller(m_view), Scroller2(m_view));
+    QCOMPARE(Scroller2(m_view)->image().size().width, 110.0f);
     m_view->scrollImageFileNext(nullptr, nullptr);
-    QCOMPARE(m_view->currentScroller(), m_view->scroller1());
-    QCOMPARE(m_view->scroller1()->image().size().width, 120.0f);
-    QCOMPARE(m_view->scroller2()->image().size().width, 110.0f);
+    QCOMPARE(CurrentScroller(m_view), Scroller1(m_view));
+    QCOMPARE(Scroller1(m_view)->image().size().width, 120.0f);
+    QCOMPARE(Scroller2(m_view)->image().size().width, 110.0f);
 }
 
 void ImageViewTest::zoomAfterTurn_data() {
@@ -232,9 +221,9 @@ void ImageViewTest::zoomAfterTurn() {
     QFETCH(float, zoom);
     prefData.keepScale = uint8_t(keepScale);
     openBook({{"0.png", {100, 150}}, {"1.png", nextPage}});
-    m_view->currentScroller()->setPercent(1.5f);
+    CurrentScroller(m_view)->setPercent(1.5f);
     m_view->scrollImageFileNext(nullptr, nullptr);
-    QCOMPARE(m_view->currentScroller()->getPercent(), zoom);
+    QCOMPARE(CurrentScroller(m_view)->getPercent(), zoom);
 }
 
 void ImageViewTest::zoomAfterRotation_data() {
@@ -265,12 +254,12 @@ void ImageViewTest::zoomAfterRotation() {
     openBook({{"0.png", {800, 1200}}, {"1.png", {800, 1200}}});
     m_view->setOrientation(turnedTo);
     if (turnedTo != openedIn) {
-        m_view->currentScroller()->add();  // the re-fit that follows a rotation
+        CurrentScroller(m_view)->add();  // the re-fit that follows a rotation
     } else {
-        m_view->currentScroller()->setPercent(1.5f);  // a pinch
+        CurrentScroller(m_view)->setPercent(1.5f);  // a pinch
     }
     m_view->scrollImageFileNext(nullptr, nullptr);
-    QCOMPARE(m_view->currentScroller()->getPercent(), zoom);
+    QCOMPARE(CurrentScroller(m_view)->getPercent(), zoom);
 }
 
 void ImageViewTest::keptPosition_data() {
@@ -287,12 +276,12 @@ void ImageViewTest::keptPosition() {
     QFETCH(QPointF, rest);
     prefData.moveToTopRight = 0;
     openBook({{"0.png", {1000, 1300}}, {"1.png", nextPage}});
-    m_view->currentScroller()->setPercent(1.0f);
-    m_view->currentScroller()->setOffset({37.5f, 12.25f});
+    CurrentScroller(m_view)->setPercent(1.0f);
+    CurrentScroller(m_view)->setOffset({37.5f, 12.25f});
     m_view->scrollImageFileNext(nullptr, nullptr);
-    QCOMPARE(m_view->currentScroller()->offset(), CGPointMake(37.5f, 12.25f));
-    QTRY_VERIFY(!m_view->currentScroller()->isMoving());
-    QCOMPARE(toQt(m_view->currentScroller()->offset()), rest);
+    QCOMPARE(CurrentScroller(m_view)->offset(), CGPointMake(37.5f, 12.25f));
+    QTRY_VERIFY(!CurrentScroller(m_view)->isMoving());
+    QCOMPARE(toQt(CurrentScroller(m_view)->offset()), rest);
 }
 
 void ImageViewTest::pagingSkipsNonImages() {
@@ -304,11 +293,11 @@ void ImageViewTest::pagingSkipsNonImages() {
               {"5.png", {130, 150}}},
              2);
     m_view->nextFile();
-    QCOMPARE(m_view->currentPosition(), 5u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 5u);
     QCOMPARE(GetPageData(kBookPath).page, 5);
-    QCOMPARE(m_view->currentScroller()->image().size().width, 130.0f);
+    QCOMPARE(CurrentScroller(m_view)->image().size().width, 130.0f);
     m_view->prevFile();
-    QCOMPARE(m_view->currentPosition(), 2u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 2u);
     QCOMPARE(GetPageData(kBookPath).page, 2);
     QCOMPARE(m_delegate.ends, 0);
 }
@@ -336,7 +325,7 @@ void ImageViewTest::fileThatIsNoArchive() {
     file.write("plain text, not an archive");
     file.close();
     m_view->setFile("/var/mobile/Media/Comic/notes.zip");
-    QCOMPARE(m_view->pageCount(), 0);
+    QCOMPARE(BookOf(m_view).pageCount(), 0);
     QCOMPARE(m_view->reloadFile(), -1);
     QCOMPARE(m_delegate.ends, 0);
     m_view->nextFile();
@@ -346,43 +335,43 @@ void ImageViewTest::fileThatIsNoArchive() {
 
 void ImageViewTest::orientationReachesBothScrollers() {
     m_view->setOrientation(6);
-    QCOMPARE(m_view->orientation(), 1);
+    QCOMPARE(OrientationOf(m_view), 1);
     m_view->setOrientation(3);
-    QCOMPARE(m_view->orientation(), 3);
-    QCOMPARE(m_view->scroller1()->orientation(), 3);
-    QCOMPARE(m_view->scroller2()->orientation(), 3);
+    QCOMPARE(OrientationOf(m_view), 3);
+    QCOMPARE(Scroller1(m_view)->orientation(), 3);
+    QCOMPARE(Scroller2(m_view)->orientation(), 3);
 }
 
 void ImageViewTest::tapOnPageButtonTurnsPage() {
     openBook(kThreePages);
-    QTest::mouseClick(m_view->currentScroller(), Qt::LeftButton, {}, QPoint(300, 470));
-    QCOMPARE(m_view->currentScroller(), m_view->scroller2());
-    QCOMPARE(m_view->currentPosition(), 1u);
-    QTRY_VERIFY(!m_view->transitionView()->isAnimating());
-    QTest::mouseClick(m_view->currentScroller(), Qt::LeftButton, {}, QPoint(30, 470));
-    QCOMPARE(m_view->currentScroller(), m_view->scroller1());
-    QCOMPARE(m_view->currentPosition(), 0u);
-    QCOMPARE(m_view->scroller1()->image().size().width, 100.0f);
+    QTest::mouseClick(CurrentScroller(m_view), Qt::LeftButton, {}, QPoint(300, 470));
+    QCOMPARE(CurrentScroller(m_view), Scroller2(m_view));
+    QCOMPARE(BookOf(m_view).currentPosition(), 1u);
+    QTRY_VERIFY(!TransitionOf(m_view)->isAnimating());
+    QTest::mouseClick(CurrentScroller(m_view), Qt::LeftButton, {}, QPoint(30, 470));
+    QCOMPARE(CurrentScroller(m_view), Scroller1(m_view));
+    QCOMPARE(BookOf(m_view).currentPosition(), 0u);
+    QCOMPARE(Scroller1(m_view)->image().size().width, 100.0f);
 }
 
 void ImageViewTest::homeCornerLeavesBook() {
     openBook(kThreePages);
-    QTest::mouseClick(m_view->currentScroller(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(CurrentScroller(m_view), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(m_delegate.ends, 1);
-    QCOMPARE(m_view->currentPosition(), 0u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 0u);
 }
 
 void ImageViewTest::fingerSwipeTurnsPage() {
     openBook(kThreePages);
     QPointingDevice *screen = QTest::createTouchDevice();
-    QWidget *shown = m_view->currentScroller();
+    QWidget *shown = CurrentScroller(m_view);
     QTest::touchEvent(shown, screen).press(0, QPoint(20, 200));
     QTest::touchEvent(shown, screen).move(0, QPoint(120, 210));
     QTest::touchEvent(shown, screen).move(0, QPoint(200, 220));
     QTest::touchEvent(shown, screen).release(0, QPoint(200, 220));
-    QCOMPARE(m_view->currentPosition(), 1u);
-    QCOMPARE(m_view->currentScroller(), m_view->scroller2());
-    QCOMPARE(m_view->scroller2()->image().size().width, 110.0f);
+    QCOMPARE(BookOf(m_view).currentPosition(), 1u);
+    QCOMPARE(CurrentScroller(m_view), Scroller2(m_view));
+    QCOMPARE(Scroller2(m_view)->image().size().width, 110.0f);
 }
 
 void ImageViewTest::tiltTurnsPage_data() {
@@ -408,7 +397,7 @@ void ImageViewTest::tiltTurnsPage() {
     // page turns once.
     for (int i = 0; i < 20; ++i) m_view->gravityGyGz(0.0f, 0.0f, -1.0f);
     for (int i = 0; i < 60; ++i) m_view->gravityGyGz(0.2f, 0.0f, -1.0f);
-    QCOMPARE(m_view->currentPosition(), position);
+    QCOMPARE(BookOf(m_view).currentPosition(), position);
     IsViewingComic = 0;
 }
 

@@ -19,12 +19,6 @@ namespace {
 const char kBook[] = "/var/mobile/Media/Comic/book.zip";
 const char kOtherBook[] = "/var/mobile/Media/Comic/other.zip";
 
-// Leaves the viewer as the application does.
-class LeavingDelegate : public ImageViewDelegate {
-public:
-    void imageViewFileEnd(ImageView *, ImageView *) override { IsViewingComic = 0; }
-};
-
 // A page image, or a member that is no page image in one of the ways a book can hold one.
 enum class Member { Image, Text, Truncated, OverSizeLimit };
 
@@ -36,12 +30,18 @@ bool WriteBook(const char *path, const QList<QPair<Member, QSize>> &members) {
         const QByteArray name = QByteArray::number(10 + number) + ".png";
         const QByteArray page = MakePage(size, number, "png");
         switch (kind) {
-            case Member::Image: zip.add(name, page); break;
-            case Member::Text: zip.add(name, "not a picture\n"); break;
+            case Member::Image:
+                zip.add(name, page);
+                break;
+            case Member::Text:
+                zip.add(name, "not a picture\n");
+                break;
             case Member::Truncated:
                 zip.add({.name = name, .data = page, .declaredSize = page.size() * 4});
                 break;
-            case Member::OverSizeLimit: zip.add(name, QByteArray(kMaxPageBytes + 1, 'x')); break;
+            case Member::OverSizeLimit:
+                zip.add(name, QByteArray(kMaxPageBytes + 1, 'x'));
+                break;
         }
         ++number;
     }
@@ -75,12 +75,12 @@ private slots:
 private:
     void open(const char *path, int page = 0);
     void waitForPageAhead(uint32_t page);
-    CGSize shown() const { return m_view->currentScroller()->image().size(); }
+    CGSize shown() const { return CurrentScroller(m_view)->image().size(); }
     float shownWidth() const { return shown().width; }
 
     QTemporaryDir *m_dir = nullptr;
     ImageView *m_view = nullptr;
-    LeavingDelegate m_delegate;
+    ViewerDelegate m_delegate;
 };
 
 void PageAheadTest::init() {
@@ -106,7 +106,7 @@ void PageAheadTest::open(const char *path, int page) {
 }
 
 void PageAheadTest::waitForPageAhead(uint32_t page) {
-    QTRY_VERIFY(m_view->preparer().holdsPage(m_view->preparedFor(page)));
+    QTRY_VERIFY(BookOf(m_view).preparer().holdsPage(BookOf(m_view).preparedFor(page)));
 }
 
 void PageAheadTest::turnShowsThePreparedPage() {
@@ -114,13 +114,13 @@ void PageAheadTest::turnShowsThePreparedPage() {
     open(kBook);
     waitForPageAhead(1);
     m_view->scrollImageFileNext(nullptr, nullptr);
-    QCOMPARE(m_view->currentPosition(), 1u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 1u);
     QCOMPARE(shownWidth(), 110.0f);
     QCOMPARE(GetPageData(kBook).page, 1);
     // The bitmap is the one a decode at the turn makes.
-    const QImage prepared = m_view->currentScroller()->image().imageRef();
+    const QImage prepared = CurrentScroller(m_view)->image().imageRef();
     QCOMPARE(m_view->reloadFile(), 0);
-    QCOMPARE(m_view->currentScroller()->image().imageRef(), prepared);
+    QCOMPARE(CurrentScroller(m_view)->image().imageRef(), prepared);
     waitForPageAhead(2);
 }
 
@@ -141,7 +141,7 @@ void PageAheadTest::preparedPageDroppedWhenItNoLongerFits() {
     QVERIFY(WriteBook(kOtherBook, {{Member::Image, {100, 150}}, {Member::Image, {600, 600}}}));
     open(kBook);
     waitForPageAhead(1);
-    const PreparedFor stale = m_view->preparedFor(1);
+    const PreparedFor stale = BookOf(m_view).preparedFor(1);
     if (change == "orientation") {
         m_view->setOrientation(3);
     } else if (change == "fit") {
@@ -149,19 +149,20 @@ void PageAheadTest::preparedPageDroppedWhenItNoLongerFits() {
     } else {
         open(kOtherBook);
     }
-    QVERIFY(!m_view->preparer().holdsPage(m_view->preparedFor(1)));
+    QVERIFY(!BookOf(m_view).preparer().holdsPage(BookOf(m_view).preparedFor(1)));
     m_view->scrollImageFileNext(nullptr, nullptr);
-    QCOMPARE(m_view->currentPosition(), 1u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 1u);
     QCOMPARE(shown(), expected);
-    QVERIFY(!m_view->preparer().holdsPage(stale));
+    QVERIFY(!BookOf(m_view).preparer().holdsPage(stale));
 }
 
 void PageAheadTest::pagesThatAreNoImagesAsWithoutReadingAhead_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("ahead");
-    const QList<QPair<const char *, Member>> kinds = {{"text", Member::Text},
-                                                     {"truncated", Member::Truncated},
-                                                     {"over the size limit", Member::OverSizeLimit}};
+    const QList<QPair<const char *, Member>> kinds = {
+        {"text", Member::Text},
+        {"truncated", Member::Truncated},
+        {"over the size limit", Member::OverSizeLimit}};
     for (const auto &[name, kind] : kinds) {
         QTest::addRow("%s, read ahead", name) << int(kind) << true;
         QTest::addRow("%s, not read ahead", name) << int(kind) << false;
@@ -172,22 +173,25 @@ void PageAheadTest::pagesThatAreNoImagesAsWithoutReadingAhead() {
     QFETCH(int, kind);
     QFETCH(bool, ahead);
     const Member bad = Member(kind);
-    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}}, {bad, {100, 150}}, {bad, {100, 150}}, {Member::Image, {130, 150}}}));
+    QVERIFY(WriteBook(kBook, {{Member::Image, {100, 150}},
+                              {bad, {100, 150}},
+                              {bad, {100, 150}},
+                              {Member::Image, {130, 150}}}));
     open(kBook);
     if (ahead) {
-        QTRY_VERIFY(m_view->preparer().knowsNotImage(m_view->preparedFor(2)));
+        QTRY_VERIFY(BookOf(m_view).preparer().knowsNotImage(BookOf(m_view).preparedFor(2)));
         waitForPageAhead(3);
     } else {
         IsViewingComic = 0;  // nothing is read ahead off screen
     }
     // The first image after them is shown, and stored.
     m_view->scrollImageFileNext(nullptr, nullptr);
-    QCOMPARE(m_view->currentPosition(), 3u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 3u);
     QCOMPARE(GetPageData(kBook).page, 3);
     QCOMPARE(shownWidth(), 130.0f);
     // Backwards, the same pages are passed over to the first.
     m_view->scrollImageFilePrev(nullptr, nullptr);
-    QCOMPARE(m_view->currentPosition(), 0u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 0u);
     QCOMPARE(GetPageData(kBook).page, 0);
     QCOMPARE(shownWidth(), 100.0f);
 }
@@ -196,7 +200,7 @@ void PageAheadTest::backwardTurnsPrepareThePageBefore() {
     QVERIFY(WriteBook(kBook, kThreePages));
     open(kBook, 2);
     m_view->scrollImageFilePrev(nullptr, nullptr);
-    QCOMPARE(m_view->currentPosition(), 1u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 1u);
     waitForPageAhead(0);
     m_view->scrollImageFilePrev(nullptr, nullptr);
     QCOMPARE(shownWidth(), 100.0f);
@@ -229,8 +233,8 @@ void PageAheadTest::turnBackShowsThePageHeldOffScreen() {
     waitForPageAhead(2);
     const long long decodedBefore = DecodedPageCount();
     m_view->scrollImageFilePrev(nullptr, nullptr);
-    QCOMPARE(m_view->currentPosition(), 0u);
-    QCOMPARE(m_view->currentScroller(), m_view->scroller1());
+    QCOMPARE(BookOf(m_view).currentPosition(), 0u);
+    QCOMPARE(CurrentScroller(m_view), Scroller1(m_view));
     QCOMPARE(shownWidth(), width);
     QCOMPARE(DecodedPageCount() - decodedBefore, decodes);
 }
@@ -244,10 +248,10 @@ void PageAheadTest::nothingPreparedOnceTheViewerIsLeft() {
     open(kBook);
     m_view->scrollImageFileNext(nullptr, nullptr);
     m_view->scrollImageFileEnd(nullptr, nullptr);
-    QTRY_VERIFY(!m_view->preparer().isBusy());
+    QTRY_VERIFY(!BookOf(m_view).preparer().isBusy());
     QCoreApplication::processEvents();
-    QVERIFY(!m_view->preparer().holdsAnything());
-    QVERIFY(!m_view->preparer().isBusy());
+    QVERIFY(!BookOf(m_view).preparer().holdsAnything());
+    QVERIFY(!BookOf(m_view).preparer().isBusy());
 }
 
 QTEST_MAIN(PageAheadTest)

@@ -24,11 +24,6 @@ const char kBook[] = "/var/mobile/Media/Comic/book.zip";
 constexpr qreal kRatio = 2.0;
 const QSize kPageSize(1600, 2400);  // fitted to 320 x 480 points at zoom 1
 
-class IgnoringDelegate : public ImageViewDelegate {
-public:
-    void imageViewFileEnd(ImageView *, ImageView *) override {}
-};
-
 // A page with a grid of fine lines, which a bitmap enlarged from fewer pixels blurs; encoded
 // once per format.
 const QByteArray &LinedPage(const QByteArray &format) {
@@ -80,11 +75,11 @@ private slots:
 private:
     void open(const QByteArray &format);
     void pinch(float from, float to);
-    QSize bitmapSize() const { return m_view->currentScroller()->image().imageRef().size(); }
+    QSize bitmapSize() const { return CurrentScroller(m_view)->image().imageRef().size(); }
 
     QTemporaryDir *m_dir = nullptr;
     ImageView *m_view = nullptr;
-    IgnoringDelegate m_delegate;
+    ViewerDelegate m_delegate;
     QByteArray m_page;
 };
 
@@ -120,7 +115,7 @@ void SharpPageTest::open(const QByteArray &format) {
 
 // Two fingers `from` points apart move to `to` points and lift: 0.004 of zoom per point.
 void SharpPageTest::pinch(float from, float to) {
-    ScrollImage *scroller = m_view->currentScroller();
+    ScrollImage *scroller = CurrentScroller(m_view);
     scroller->mouseDown(GSEventFeed::twoFingers({160, 240}, from));
     scroller->mouseDragged(GSEventFeed::twoFingers({160, 240}, to));
     scroller->mouseUp(GSEventFeed::twoFingers({160, 240}, to));
@@ -141,7 +136,7 @@ void SharpPageTest::drawnPixelsMatchADirectDecode() {
     QFETCH(float, spread);
     QFETCH(QSize, bitmap);
     open(format);
-    ScrollImage *scroller = m_view->currentScroller();
+    ScrollImage *scroller = CurrentScroller(m_view);
     if (spread > 0.0f) {
         pinch(100, spread);
         const CGSize content = scroller->contentSize();
@@ -176,20 +171,20 @@ void SharpPageTest::zoomBackToFitReturnsToTheFittedBitmap() {
     pinch(100, 350);
     QTRY_COMPARE(bitmapSize(), QSize(1280, 1920));
     pinch(350, 50);  // past the fit zoom, which holds
-    QCOMPARE(m_view->currentScroller()->getPercent(), 1.0f);
+    QCOMPARE(CurrentScroller(m_view)->getPercent(), 1.0f);
     QTRY_COMPARE(bitmapSize(), QSize(640, 960));
 }
 
 void SharpPageTest::zoomChangedAgainDecodesForTheLastZoom() {
     open("jpeg");
     pinch(100, 350);
-    QVERIFY(m_view->sharpener().isBusy());
-    const PreparedFor first = m_view->sharpFor();
+    QVERIFY(Sharpener(m_view).isBusy());
+    const PreparedFor first = SharpFor(m_view);
     pinch(350, 300);  // to 1.8 while the decode for 2 runs
-    QCOMPARE(m_view->currentScroller()->getPercent(), 1.8f);
+    QCOMPARE(CurrentScroller(m_view)->getPercent(), 1.8f);
     QTRY_COMPARE(bitmapSize(), QSize(1152, 1728));
-    QVERIFY(!m_view->sharpener().holdsPage(first));
-    QVERIFY(!m_view->sharpener().isBusy());
+    QVERIFY(!Sharpener(m_view).holdsPage(first));
+    QVERIFY(!Sharpener(m_view).isBusy());
 }
 
 void SharpPageTest::resultNoLongerFittingIsDropped_data() {
@@ -203,22 +198,22 @@ void SharpPageTest::resultNoLongerFittingIsDropped() {
     QFETCH(QString, change);
     open("jpeg");
     pinch(100, 350);
-    QVERIFY(m_view->sharpener().isBusy());
-    const PreparedFor stale = m_view->sharpFor();
+    QVERIFY(Sharpener(m_view).isBusy());
+    const PreparedFor stale = SharpFor(m_view);
     // Nothing reaches the event loop in between, so the decode cannot have been shown yet.
     if (change == "turn") {
         m_view->scrollImageFileNext(nullptr, nullptr);
-        QCOMPARE(m_view->currentPosition(), 1u);
+        QCOMPARE(BookOf(m_view).currentPosition(), 1u);
     } else if (change == "orientation") {
         m_view->setOrientation(3);
     } else {
         m_view->dofileEnd();
     }
-    const QImage shown = m_view->currentScroller()->image().imageRef();
-    QTRY_VERIFY(!m_view->sharpener().isBusy());
-    QVERIFY(!m_view->sharpener().holdsPage(stale));
-    QVERIFY(!m_view->sharpener().holdsAnything());
-    QCOMPARE(m_view->currentScroller()->image().imageRef(), shown);
+    const QImage shown = CurrentScroller(m_view)->image().imageRef();
+    QTRY_VERIFY(!Sharpener(m_view).isBusy());
+    QVERIFY(!Sharpener(m_view).holdsPage(stale));
+    QVERIFY(!Sharpener(m_view).holdsAnything());
+    QCOMPARE(CurrentScroller(m_view)->image().imageRef(), shown);
     QCOMPARE(bitmapSize(), QSize(640, 960));
 }
 

@@ -67,17 +67,17 @@ void TouchScreenTest::cleanup() {
 }
 
 void TouchScreenTest::twoFingersMovingApartZoom() {
-    const float before = m_view->currentScroller()->getPercent();
+    const float before = CurrentScroller(m_view)->getPercent();
     QTest::touchEvent(m_window, m_touchscreen).press(0, at({110, 240})).press(1, at({210, 240}));
     QTest::touchEvent(m_window, m_touchscreen).move(0, at({85, 240})).move(1, at({235, 240}));
     QTest::touchEvent(m_window, m_touchscreen).move(0, at({60, 240})).move(1, at({260, 240}));
     QTest::touchEvent(m_window, m_touchscreen).release(0, at({60, 240})).release(1, at({260, 240}));
-    QVERIFY(m_view->currentScroller()->getPercent() > before);
-    QCOMPARE(m_view->currentPosition(), 0u);
+    QVERIFY(CurrentScroller(m_view)->getPercent() > before);
+    QCOMPARE(BookOf(m_view).currentPosition(), 0u);
 }
 
 void TouchScreenTest::oneFingerScrollsTheZoomedPage() {
-    ScrollImage *page = m_view->currentScroller();
+    ScrollImage *page = CurrentScroller(m_view);
     const CGPoint start = page->offset();
     QTest::touchEvent(m_window, m_touchscreen).press(0, at({200, 300}));
     for (int step = 1; step <= 5; ++step) {
@@ -86,7 +86,7 @@ void TouchScreenTest::oneFingerScrollsTheZoomedPage() {
     QTest::touchEvent(m_window, m_touchscreen).release(0, at({100, 150}));
     QVERIFY(page->offset().x > start.x);
     QVERIFY(page->offset().y > start.y);
-    QCOMPARE(m_view->currentPosition(), 0u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 0u);
 }
 
 void TouchScreenTest::oneFingerSwipeFromTheEdgeTurnsThePage() {
@@ -94,7 +94,7 @@ void TouchScreenTest::oneFingerSwipeFromTheEdgeTurnsThePage() {
     QTest::touchEvent(m_window, m_touchscreen).move(0, at({120, 210}));
     QTest::touchEvent(m_window, m_touchscreen).move(0, at({200, 220}));
     QTest::touchEvent(m_window, m_touchscreen).release(0, at({200, 220}));
-    QCOMPARE(m_view->currentPosition(), 1u);
+    QCOMPARE(BookOf(m_view).currentPosition(), 1u);
 }
 
 QTEST_MAIN(TouchScreenTest)

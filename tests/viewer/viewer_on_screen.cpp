@@ -7,6 +7,49 @@
 #include "page_data.h"
 #include "pref_data.h"
 #include "ui_hardware.h"
+#include "ui_transition_view.h"
+#include "viewing_state.h"
+
+void ViewerDelegate::imageViewFileEnd(ImageView *view, ImageView *) {
+    ++ends;
+    IsViewingComic = 0;
+    if (turnInside) view->scrollImageFileNext(nullptr, nullptr);
+}
+
+ScrollImage *Scroller1(const ImageView *view) {
+    return view->findChild<ScrollImage *>("_scroller1");
+}
+
+ScrollImage *Scroller2(const ImageView *view) {
+    return view->findChild<ScrollImage *>("_scroller2");
+}
+
+ScrollImage *CurrentScroller(const ImageView *view) {
+    return qobject_cast<ScrollImage *>(TransitionOf(view)->currentView());
+}
+
+UITransitionView *TransitionOf(const ImageView *view) {
+    return view->findChild<UITransitionView *>();
+}
+
+const Book &BookOf(const ImageView *view) {
+    return *view->findChild<Book *>();
+}
+
+int OrientationOf(const ImageView *view) {
+    return BookOf(view).decodeRequest().orient;
+}
+
+const PagePreparer &Sharpener(const ImageView *view) {
+    return *view->findChild<PagePreparer *>("sharpener");
+}
+
+PreparedFor SharpFor(const ImageView *view) {
+    const Book &book = BookOf(view);
+    PreparedFor key = book.preparedFor(book.currentPosition());
+    key.zoom = CurrentScroller(view)->shownPercent();
+    return key;
+}
 
 void ResetViewerState(const QTemporaryDir &dir) {
     SetHostRoots(dir.filePath("comics"), dir.filePath("state"));

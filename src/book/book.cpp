@@ -1,0 +1,203 @@
+#include "book.h"
+
+#include <cstring>
+
+#include "host_paths.h"
+#include "page_data.h"
+#include "page_list.h"
+#include "pref_data.h"
+#include "viewing_state.h"
+
+Book::Book(BookOwner &owner, QObject *parent)
+    : QObject(parent), m_owner(owner), m_preparer(new PagePreparer(this)) {
+    // A page found to be no image is passed over: the one after it is prepared next.
+    connect(m_preparer, &PagePreparer::prepared, this, [this] { prepareAhead(); });
+}
+
+Book::~Book() = default;
+
+void Book::close() {
+    zipfile.reset();
+    for (std::optional<Page> &held : m_held) held.reset();
+}
+
+void Book::setFile(const QString &path) {
+    _currentpos = 0;
+    close();
+    ++m_bookSerial;
+    m_preparer->clear();
+    // A path that does not fit the buffer with its terminating zero opens no book, and stores
+    // its reading position under no name.
+    std::memset(_filenamebuf, 0, sizeof _filenamebuf);
+    const bool fits = CopyPathToBuffer(path, _filenamebuf);
+    zipfile = fits ? OpenBookArchive(path) : nullptr;
+    filenamelist = zipfile ? ReadPageList(*zipfile) : std::vector<BookPage>();
+}
+
+void Book::setPage(int page) {
+    _currentpos = page < 0 ? 0u : uint32_t(page);
+}
+
+LookedPage Book::lookAtPage(PageVisit visit) {
+    if (!zipfile) return {};
+    if (_currentpos >= filenamelist.size()) {
+        dofileEnd();
+        return {};
+    }
+    const PreparedFor key = preparedFor(_currentpos);
+    LookedPage looked;
+    const PageReadStatus status =
+        visit == PageVisit::Pass ? pass(_currentpos, key) : find(_currentpos, key, looked.page);
+    switch (status) {
+        case PageReadStatus::Missing:
+            dofileEnd();
+            return {};
+        case PageReadStatus::NotImage:
+            return {1, std::nullopt};
+        case PageReadStatus::Decoded:
+            break;
+    }
+    if (visit == PageVisit::Show) schedulePrepareAhead();
+    looked.result = 0;
+    return looked;
+}
+
+LookedPage Book::stepForward(PageVisit visit) {
+    LookedPage looked{1, std::nullopt};
+    while (looked.result == 1) {
+        ++_currentpos;
+        if (_currentpos >= filenamelist.size()) {
+            dofileEnd();
+            SetPageData(_filenamebuf, kPageFinished);
+            return {};
+        }
+        SetPageData(_filenamebuf, int32_t(_currentpos));
+        looked = lookAtPage(visit);
+    }
+    return looked;
+}
+
+LookedPage Book::stepBackward(PageVisit visit) {
+    LookedPage looked;
+    do {
+        const bool wasFirst = _currentpos == 0;
+        --_currentpos;  // from the first page to a value that is never a page index
+        if (wasFirst) {
+            dofileEnd();
+            return {};
+        }
+        SetPageData(_filenamebuf, int32_t(_currentpos));
+        looked = lookAtPage(visit);
+    } while (looked.result == 1);
+    return looked;
+}
+
+LookedPage Book::turn(bool forward, PageVisit visit) {
+    m_readingForward = forward;
+    return forward ? stepForward(visit) : stepBackward(visit);
+}
+
+LookedPage Book::showTurned(bool forward) {
+    LookedPage looked = lookAtPage(PageVisit::Show);
+    return looked.result == 1 ? turn(forward, PageVisit::Show) : looked;
+}
+
+void Book::dofileEnd() {
+    m_preparer->clear();
+    m_owner.bookFileEnd();
+}
+
+PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<Page> &found) {
+    PageReadStatus status;
+    if (std::optional<PreparedPage> prepared = m_preparer->take(key)) {
+        status = prepared->status;
+        if (status == PageReadStatus::Decoded) found = Page{std::move(prepared->image), key};
+    } else if (const Page *held = heldFor(key)) {
+        status = PageReadStatus::Decoded;
+        found = *held;
+    } else {
+        PageImage image;
+        PageDecodeState unnoted;  // noted below, as for every other source
+        status = DecodeBookPage(*zipfile, filenamelist[page], decodeRequest(), unnoted, image);
+        if (status == PageReadStatus::Decoded) found = Page{std::move(image), key};
+    }
+    if (found) notePageSize(found->image.ownSize);
+    return status;
+}
+
+PageReadStatus Book::pass(uint32_t page, const PreparedFor &key) {
+    if (m_preparer->knowsNotImage(key)) return PageReadStatus::NotImage;
+    const PageImage *known = m_preparer->peek(key);
+    if (const Page *held = heldFor(key)) known = &held->image;
+    if (known) {
+        notePageSize(known->ownSize);
+        return PageReadStatus::Decoded;
+    }
+    CGSize ownSize;
+    const PageReadStatus status =
+        ProbeBookPage(*zipfile, filenamelist[page], decodeRequest(), ownSize);
+    if (status == PageReadStatus::Decoded) notePageSize(ownSize);
+    return status;
+}
+
+void Book::notePageSize(CGSize ownSize) {
+    PageDecodeState state{_imagesize, toResize};
+    NotePageSize(ownSize, prefData.fitScreen == 1, state);
+    _imagesize = state.imagesize;
+    toResize = state.toResize;
+}
+
+const Page *Book::heldFor(const PreparedFor &key) const {
+    for (const std::optional<Page> &held : m_held) {
+        if (held && held->preparedFor == key) return &*held;
+    }
+    return nullptr;
+}
+
+void Book::hold(int holder, const Page &page) {
+    m_held[holder] = page;
+}
+
+void Book::holdSharper(int holder, const QImage &bitmap) {
+    if (m_held[holder]) m_held[holder]->image.bitmap = bitmap;
+}
+
+PreparedFor Book::preparedFor(uint32_t page) const {
+    const PageDecodeRequest target = m_owner.pageTarget();
+    return {m_bookSerial, page, target.orient, prefData.fitScreen == 1, target.devicePixelRatio};
+}
+
+PageDecodeRequest Book::decodeRequest() const {
+    PageDecodeRequest request = m_owner.pageTarget();
+    request.fitScreen = prefData.fitScreen == 1;
+    request.zoom = 0.0f;
+    return request;
+}
+
+QByteArray Book::hostPath() const {
+    return HostPathBytes(PathFromBuffer(_filenamebuf));
+}
+
+void Book::schedulePrepareAhead() {
+    if (m_aheadScheduled) return;
+    m_aheadScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_aheadScheduled = false;
+            prepareAhead();
+        },
+        Qt::QueuedConnection);
+}
+
+void Book::prepareAhead() {
+    if (IsViewingComic == 0 || !zipfile) return;
+    // Past pages known to be no image; stepping back from the first page wraps to a value that
+    // is never a page index, as it does for a turn.
+    uint32_t ahead = _currentpos;
+    do {
+        ahead += m_readingForward ? 1u : uint32_t(-1);
+    } while (ahead < filenamelist.size() && m_preparer->knowsNotImage(preparedFor(ahead)));
+    if (ahead >= filenamelist.size()) return;
+    m_preparer->prepare(hostPath(), filenamelist[ahead], preparedFor(ahead), decodeRequest());
+}

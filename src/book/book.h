@@ -1,0 +1,121 @@
+#pragma once
+// The open book: its archive, its pages in order, the current page and the steps through the
+// book, each step stored as the book's reading position; the end of the book goes to the owner.
+// Also the one place a page's pixels come from: the page prepared ahead on a worker, a page
+// the owner holds on screen or just off it, or else a decode of the page there and then. While
+// a book is read, the page the next turn will show is prepared ahead.
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "archive.h"
+#include "book_path.h"
+#include "page_decoder.h"
+#include "page_preparer.h"
+
+// What the book needs from whoever shows it.
+class BookOwner {
+public:
+    virtual ~BookOwner() = default;
+    // Past the last page, before the first, or the home corner.
+    virtual void bookFileEnd() = 0;
+    // The screen pages are decoded for now: orientation, page area and device pixel ratio.
+    virtual PageDecodeRequest pageTarget() const = 0;
+};
+
+// A page found to be shown: its pixels and sizes, and what it was decoded for.
+struct Page {
+    PageImage image;
+    PreparedFor preparedFor;
+};
+
+// How a step looks at the page it comes to: finding its pixels to show it, or only finding out
+// whether it is an image, for a page that a turn passes on its way to another.
+enum class PageVisit : uint8_t { Show, Pass };
+
+// A look at the current page: `result` 0 an image (`page` holds it when it is to be shown),
+// 1 not an image, -1 nothing to show (no book; or past the end or gone, and the book ended).
+struct LookedPage {
+    int result = -1;
+    std::optional<Page> page;
+};
+
+class Book : public QObject {
+    Q_OBJECT
+public:
+    // The owner holds pages in this many places (its scrollers), numbered from 0.
+    static constexpr int kHolders = 2;
+
+    explicit Book(BookOwner &owner, QObject *parent = nullptr);
+    ~Book() override;
+
+    // Opens the book at a logical path and starts at its first page; a file that is no
+    // archive opens as a book without pages.
+    void setFile(const QString &path);
+    // A negative page starts at the first one; a page past the end ends the book when shown.
+    void setPage(int page);
+    LookedPage lookAtPage(PageVisit visit);
+    // Steps forwards or backwards to the next page that is an image, storing every index
+    // passed; past either end the book ends (forwards storing it as finished).
+    LookedPage stepForward(PageVisit visit);
+    LookedPage stepBackward(PageVisit visit);
+    // A page turn: a step that also sets the direction pages are prepared ahead in. A turn that
+    // passes moves the index and stores it at once; the page it comes to is found once shown.
+    LookedPage turn(bool forward, PageVisit visit);
+    // Shows the page a turn that passed came to: when its pixels do not decode after all, the
+    // turn goes on to the next image, as a turn that showed would have.
+    LookedPage showTurned(bool forward);
+    void dofileEnd();
+
+    // The page source: the page prepared ahead, a page held, or a decode. The page size is
+    // noted here for every page that is shown or passed.
+    PageReadStatus find(uint32_t page, const PreparedFor &key, std::optional<Page> &found);
+    // The owner's holder `holder` now shows `page`; `bitmap` a sharper copy of what it shows.
+    void hold(int holder, const Page &page);
+    void holdSharper(int holder, const QImage &bitmap);
+    const Page *held(int holder) const { return m_held[holder] ? &*m_held[holder] : nullptr; }
+    // Asks the worker for the page the next turn in the reading direction will show, once the
+    // events at hand are handled (the book is then shown, or not).
+    void schedulePrepareAhead();
+
+    bool isOpen() const { return zipfile != nullptr; }
+    uint32_t currentPosition() const { return _currentpos; }
+    int pageCount() const { return int(filenamelist.size()); }
+    const BookPage &page(uint32_t index) const { return filenamelist.at(index); }
+    // The book's file on this machine, for the workers that read it.
+    QByteArray hostPath() const;
+    // What the page at `page` is decoded for now.
+    PreparedFor preparedFor(uint32_t page) const;
+    PageDecodeRequest decodeRequest() const;
+    // Whether the last page shown or passed differs in size from the one before, outside the
+    // fit-to-screen mode.
+    bool pageSizeChanged() const { return toResize; }
+    const PagePreparer &preparer() const { return *m_preparer; }
+
+private:
+    PageReadStatus pass(uint32_t page, const PreparedFor &key);
+    const Page *heldFor(const PreparedFor &key) const;
+    void notePageSize(CGSize ownSize);
+    void prepareAhead();
+    void close();
+
+    BookOwner &m_owner;
+    std::unique_ptr<Archive> zipfile;
+    std::vector<BookPage> filenamelist;
+    uint32_t _currentpos = 0;
+    char _filenamebuf[kBookPathSize] = {};
+    CGSize _imagesize;
+    bool toResize = false;
+    // By holder: the page it shows. The holder that went off screen holds the page before the
+    // last turn, so a turn back to it needs no decode.
+    std::optional<Page> m_held[kHolders];
+
+    PagePreparer *m_preparer;
+    uint64_t m_bookSerial = 0;     // counts the books opened
+    bool m_readingForward = true;  // the direction of the last turn
+    bool m_aheadScheduled = false;
+};

@@ -1,0 +1,101 @@
+#include "zip_archive.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "archive_file.h"
+#include "member_name.h"
+#include "member_size.h"
+
+namespace {
+
+// A zip member name is at most 65535 bytes: one buffer this size holds any of them whole.
+constexpr int kNameBufferSize = 65536;
+// The declared entry count only sizes the first allocation; hostile archives declare millions.
+constexpr ZPOS64_T kMaxReservedPages = 4096;
+
+MemberPosition toPosition(const unz64_file_pos &position) {
+    return {position.pos_in_zip_directory, position.num_of_file};
+}
+
+unz64_file_pos toZip(const MemberPosition &position) {
+    return {position.offset, position.index};
+}
+
+// The current member as a page; false when it is empty (a folder entry, an empty file) or its
+// directory record cannot be read.
+bool currentPage(unzFile zipfile, QByteArray &nameBuffer, BookPage &page) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zipfile, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0,
+                                nullptr, 0) != UNZ_OK) {
+        return false;
+    }
+    if (CurrentMemberSize(zipfile, info) == 0) return false;
+    unz64_file_pos position;
+    if (unzGetFilePos64(zipfile, &position) != UNZ_OK) return false;
+    page.position = toPosition(position);
+    // Names end at their first zero byte, as the C string they are read into.
+    const QByteArray name(nameBuffer.constData(),
+                          qsizetype(qstrnlen(nameBuffer.constData(), uint(info.size_filename))));
+    page.name = DecodeMemberName(name, (info.flag & kZipFlagUtf8Name) != 0);
+    return true;
+}
+
+}  // namespace
+
+ZipArchive::~ZipArchive() {
+    closeMember();
+    unzClose(m_zipfile);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::open(const QByteArray &hostPath) {
+    unzFile zipfile = OpenArchiveFile(hostPath);
+    return zipfile ? std::make_unique<ZipArchive>(zipfile) : nullptr;
+}
+
+std::vector<BookPage> ZipArchive::members() {
+    closeMember();
+    std::vector<BookPage> pages;
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(m_zipfile, &global) == UNZ_OK) {
+        pages.reserve(std::min(global.number_entry, kMaxReservedPages));
+    }
+    QByteArray nameBuffer(kNameBufferSize, Qt::Uninitialized);
+    for (int status = unzGoToFirstFile(m_zipfile); status == UNZ_OK;
+         status = unzGoToNextFile(m_zipfile)) {
+        BookPage page;
+        if (currentPage(m_zipfile, nameBuffer, page)) pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+MemberOpen ZipArchive::openMember(const MemberPosition &position, uint64_t &size) {
+    closeMember();
+    unz64_file_pos at = toZip(position);
+    if (unzGoToFilePos64(m_zipfile, &at) != UNZ_OK) return MemberOpen::Missing;
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(m_zipfile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return MemberOpen::Unreadable;
+    }
+    size = CurrentMemberSize(m_zipfile, info);
+    m_memberOpen = unzOpenCurrentFile(m_zipfile) == UNZ_OK;
+    return m_memberOpen ? MemberOpen::Opened : MemberOpen::Unreadable;
+}
+
+int64_t ZipArchive::readMember(char *out, int64_t count) {
+    if (!m_memberOpen) return -1;
+    int64_t done = 0;
+    while (done < count) {
+        const unsigned chunk = unsigned(std::min<int64_t>(count - done, INT_MAX));
+        const int read = unzReadCurrentFile(m_zipfile, out + done, chunk);
+        if (read < 0) return -1;
+        if (read == 0) break;
+        done += read;
+    }
+    return done;
+}
+
+void ZipArchive::closeMember() {
+    if (m_memberOpen) unzCloseCurrentFile(m_zipfile);
+    m_memberOpen = false;
+}

@@ -1,0 +1,292 @@
+// The open book without a window: the steps through it and the positions they store, turns that
+// pass their pages at once and show only the last, and the page prepared ahead.
+
+#include "book.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "host_paths.h"
+#include "page_data.h"
+#include "page_images.h"
+#include "pref_data.h"
+#include "viewing_state.h"
+#include "zip_builder.h"
+
+namespace {
+
+const char kBook[] = "/var/mobile/Media/Comic/book.zip";
+constexpr int32_t kStoredBefore = 7;
+
+// Handles events until `done` holds; false after five seconds.
+template <typename Condition>
+bool WaitFor(Condition done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 5000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Shows pages on a portrait screen of 320 x 480 points, and leaves at the end of the book as the
+// application does.
+class Owner : public BookOwner {
+public:
+    void bookFileEnd() override {
+        ++ends;
+        IsViewingComic = 0;
+    }
+    PageDecodeRequest pageTarget() const override { return {1, false, {320, 480}, 1.0, 0.0f}; }
+    int ends = 0;
+};
+
+// A book from a layout: one member a character, 'I' an image, 'T' a text; page i, when an image,
+// is 100 + 10 i pixels wide, so pages are told apart by their sizes.
+bool WriteBook(const std::string &layout) {
+    ZipBuilder zip;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const QByteArray name = QByteArray::number(10 + int(i)) + ".png";
+        zip.add(name, layout[i] == 'I' ? MakePage({100 + 10 * int(i), 150}, int(i), "png")
+                                       : QByteArray("not a picture\n"));
+    }
+    return zip.write(HostPath(kBook));
+}
+
+float WidthOf(const LookedPage &looked) {
+    return looked.page ? looked.page->image.ownSize.width : 0.0f;
+}
+
+class BookTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        SetHostRoots(m_dir.filePath("comics"), m_dir.filePath("state"));
+        InitPrefs();
+        prefData.fitScreen = 0;
+        std::memset(pageData, 0, sizeof pageData);
+        PagesCnt = 0;
+        IsViewingComic = 0;
+    }
+    void TearDown() override { IsViewingComic = 0; }
+
+    // Opens the book at `page` and shows that page, with the reading position stored before.
+    void open(const std::string &layout, int page) {
+        ASSERT_TRUE(WriteBook(layout));
+        SetPageData(kBook, kStoredBefore);
+        m_book.setFile(kBook);
+        m_book.setPage(page);
+        ASSERT_EQ(m_book.lookAtPage(PageVisit::Show).result, 0);
+    }
+    // Every event handled and the worker at rest.
+    void waitForRest() {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(WaitFor([&] { return !m_book.preparer().isBusy(); }));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(WaitFor([&] { return !m_book.preparer().isBusy(); }));
+    }
+
+    QTemporaryDir m_dir;
+    Owner m_owner;
+    Book m_book{m_owner};
+};
+
+struct StepCase {
+    const char *name;
+    std::string layout;
+    int start;
+    std::string steps;  // R: forwards, L: backwards
+    uint32_t index;     // the index after them
+    int32_t stored;     // the stored position after them
+    int ends;
+    float shown;  // the width of the last page shown; 0 when none
+};
+
+class BookStepTest : public BookTest, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(BookStepTest, StoresEveryStepAndShowsTheImageItComesTo) {
+    const StepCase &c = GetParam();
+    open(c.layout, c.start);
+    LookedPage looked;
+    for (char step : c.steps) {
+        looked = step == 'R' ? m_book.stepForward(PageVisit::Show)
+                             : m_book.stepBackward(PageVisit::Show);
+    }
+    EXPECT_EQ(m_book.currentPosition(), c.index);
+    EXPECT_EQ(GetPageData(kBook).page, c.stored);
+    EXPECT_EQ(m_owner.ends, c.ends);
+    EXPECT_EQ(WidthOf(looked), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BookStepTest,
+    testing::Values(
+        StepCase{"OpeningStoresNothing", "III", 0, "", 0, kStoredBefore, 0, 0},
+        StepCase{"OneStepForwardStoresIt", "III", 0, "R", 1, 1, 0, 110},
+        StepCase{"ForwardOverPagesThatAreNoImage", "IIITTI", 2, "R", 5, 5, 0, 150},
+        StepCase{"BackwardOverThem", "IIITTI", 5, "L", 2, 2, 0, 120},
+        StepCase{"PastTheLastPageFinishesTheBook", "IT", 0, "R", 2, kPageFinished, 1, 0},
+        StepCase{"BeforeTheFirstPageStoresNothing", "III", 0, "L", uint32_t(-1), kStoredBefore, 1,
+                 0},
+        StepCase{"BackwardOverNoImagesToBeforeTheFirst", "TII", 1, "L", uint32_t(-1), 0, 1, 0}),
+    [](const testing::TestParamInfo<StepCase> &info) { return std::string(info.param.name); });
+
+TEST_F(BookTest, AnArchiveWithoutPagesEndsAtTheFirstStep) {
+    ASSERT_TRUE(WriteBook(""));
+    m_book.setFile(kBook);
+    EXPECT_EQ(m_book.pageCount(), 0);
+    EXPECT_EQ(m_book.stepForward(PageVisit::Show).result, -1);
+    EXPECT_EQ(m_owner.ends, 1);
+    EXPECT_EQ(GetPageData(kBook).page, kPageFinished);
+}
+
+TEST_F(BookTest, AFileThatIsNoArchiveShowsNothingAndSendsNoEnd) {
+    QDir().mkpath(m_dir.filePath("comics"));
+    QFile file(HostPath(kBook));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain text, not an archive");
+    file.close();
+    m_book.setFile(kBook);
+    EXPECT_FALSE(m_book.isOpen());
+    EXPECT_EQ(m_book.lookAtPage(PageVisit::Show).result, -1);
+    EXPECT_EQ(m_owner.ends, 0);
+}
+
+struct BurstCase {
+    const char *name;
+    int start;
+    std::string turns;  // R: forwards, L: backwards
+    // Decodes by the burst: the page that stays unless it was ready before, and the page ahead.
+    int decodes;
+};
+
+// Six pages, the third no image.
+const std::string kBurstBook = "IITIII";
+
+class BookBurstTest : public BookTest, public testing::WithParamInterface<BurstCase> {
+protected:
+    // Opened at `start` and read as a reader who rests on a page: the page ahead is ready.
+    void openForReading(int start) {
+        m_book.setFile(kBook);
+        m_book.setPage(start);
+        ASSERT_EQ(m_book.lookAtPage(PageVisit::Show).result, 0);
+        IsViewingComic = 1;
+        waitForRest();
+    }
+};
+
+// Turns applied at once, passing their pages, then the last one shown, store what the same turns
+// store one at a time, and decode only the page that stays.
+TEST_P(BookBurstTest, StoresWhatSingleTurnsStore) {
+    const BurstCase &c = GetParam();
+    ASSERT_TRUE(WriteBook(kBurstBook));
+    openForReading(c.start);
+    for (char turn : c.turns) {
+        if (IsViewingComic == 0) break;
+        m_book.turn(turn == 'R', PageVisit::Show);
+        waitForRest();
+    }
+    const PageEntry oneAtATime = GetPageData(kBook);
+    const uint32_t index = m_book.currentPosition();
+    const int ends = m_owner.ends;
+
+    std::memset(pageData, 0, sizeof pageData);
+    PagesCnt = 0;
+    m_owner.ends = 0;
+    openForReading(c.start);
+    const long long decodedBefore = DecodedPageCount();
+    for (char turn : c.turns) {
+        if (IsViewingComic == 0) break;
+        m_book.turn(turn == 'R', PageVisit::Pass);
+    }
+    if (m_owner.ends == 0) m_book.showTurned(c.turns.back() == 'R');
+    waitForRest();
+    EXPECT_EQ(GetPageData(kBook).page, oneAtATime.page);
+    EXPECT_EQ(m_book.currentPosition(), index);
+    EXPECT_EQ(m_owner.ends, ends);
+    EXPECT_EQ(DecodedPageCount() - decodedBefore, c.decodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, BookBurstTest,
+    testing::Values(BurstCase{"ForwardsAcrossAPageThatIsNoImage", 0, "RRRR", 1},
+                    BurstCase{"ForwardsPastTheEnd", 1, "RRRRRRRR", 0},
+                    BurstCase{"BackAndForthToThePageReadyAhead", 1, "RRLRLLR", 1},
+                    BurstCase{"BackwardsAcrossAPageThatIsNoImage", 5, "LLL", 2},
+                    BurstCase{"BackwardsBeforeTheFirstPage", 3, "LLLL", 0}),
+    [](const testing::TestParamInfo<BurstCase> &info) { return std::string(info.param.name); });
+
+struct AheadCase {
+    const char *name;
+    std::string layout;
+    int start;
+    std::string turns;
+    bool viewing;
+    int ahead;  // the page held ready; -1 for none
+    std::vector<uint32_t> notImages;
+};
+
+class BookAheadTest : public BookTest, public testing::WithParamInterface<AheadCase> {};
+
+TEST_P(BookAheadTest, PreparesThePageTheNextTurnShows) {
+    const AheadCase &c = GetParam();
+    open(c.layout, c.start);
+    IsViewingComic = c.viewing ? 1 : 0;
+    for (char turn : c.turns) m_book.turn(turn == 'R', PageVisit::Show);
+    waitForRest();
+    for (uint32_t page = 0; page < c.layout.size(); ++page) {
+        EXPECT_EQ(m_book.preparer().holdsPage(m_book.preparedFor(page)), int(page) == c.ahead)
+            << page;
+    }
+    for (uint32_t page : c.notImages) {
+        EXPECT_TRUE(m_book.preparer().knowsNotImage(m_book.preparedFor(page))) << page;
+    }
+    if (c.ahead < 0) {
+        EXPECT_FALSE(m_book.preparer().holdsAnything());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ahead, BookAheadTest,
+    testing::Values(AheadCase{"TheNextPageAfterOpening", "III", 0, "", true, 1, {}},
+                    AheadCase{"PastPagesThatAreNoImage", "ITTI", 0, "", true, 3, {1, 2}},
+                    AheadCase{"ThePageBeforeAfterATurnBack", "III", 2, "L", true, 0, {}},
+                    AheadCase{"NoneAfterTheLastPage", "III", 2, "", true, -1, {}},
+                    AheadCase{"NoneWhileTheBookIsNotShown", "III", 0, "", false, -1, {}}),
+    [](const testing::TestParamInfo<AheadCase> &info) { return std::string(info.param.name); });
+
+TEST_F(BookTest, ATurnToThePageReadyAheadDecodesNothing) {
+    open("III", 0);
+    IsViewingComic = 1;
+    ASSERT_TRUE(WaitFor([&] { return m_book.preparer().holdsPage(m_book.preparedFor(1)); }));
+    const long long decodedBefore = DecodedPageCount();
+    const LookedPage looked = m_book.turn(true, PageVisit::Show);
+    EXPECT_EQ(WidthOf(looked), 110.0f);
+    EXPECT_EQ(DecodedPageCount(), decodedBefore);
+    EXPECT_EQ(GetPageData(kBook).page, 1);
+}
+
+TEST_F(BookTest, APageHeldIsFoundWithoutADecode) {
+    open("III", 0);
+    std::optional<Page> first;
+    ASSERT_EQ(m_book.find(0, m_book.preparedFor(0), first), PageReadStatus::Decoded);
+    m_book.hold(1, *first);
+    const long long decodedBefore = DecodedPageCount();
+    std::optional<Page> again;
+    EXPECT_EQ(m_book.find(0, m_book.preparedFor(0), again), PageReadStatus::Decoded);
+    EXPECT_EQ(again->image.bitmap, first->image.bitmap);
+    EXPECT_EQ(DecodedPageCount(), decodedBefore);
+    // Made for another decode, it is not that page.
+    prefData.fitScreen = 1;
+    std::optional<Page> fitted;
+    EXPECT_EQ(m_book.find(0, m_book.preparedFor(0), fitted), PageReadStatus::Decoded);
+    EXPECT_EQ(DecodedPageCount(), decodedBefore + 1);
+    EXPECT_EQ(fitted->image.size, CGSizeMake(320, 480));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The worker that prepares a page, without a window: a page asked for arrives, one that is no
+// longer wanted when it is done is dropped, and the worker can be shut down while it decodes.
+
+#include "page_preparer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "page_images.h"
+#include "page_list.h"
+#include "zip_builder.h"
+
+namespace {
+
+template <typename Condition>
+bool WaitFor(Condition done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 5000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class PagePreparerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = QFile::encodeName(m_dir.filePath("book.zip"));
+        ZipBuilder zip;
+        zip.add("1.png", MakePage({100, 150}, 1, "png"));
+        zip.add("2.png", MakePage({120, 150}, 2, "png"));
+        zip.add("3.jpg", MakePage({4000, 6000}, 3, "jpeg"));  // slow enough to be under way
+        zip.add("4.txt", "not a picture\n");
+        ASSERT_TRUE(zip.write(m_dir.filePath("book.zip")));
+        m_pages = ReadPageList(*OpenHostArchive(m_path));
+        ASSERT_EQ(m_pages.size(), 4u);
+    }
+
+    PreparedFor key(uint32_t page) const { return {1, page, 1, false, 1.0, 0.0f}; }
+    void prepare(PagePreparer &preparer, uint32_t page) {
+        preparer.prepare(m_path, m_pages[page], key(page), {1, false, {320, 480}, 1.0, 0.0f});
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    std::vector<BookPage> m_pages;
+};
+
+TEST_F(PagePreparerTest, APageAskedForArrives) {
+    PagePreparer preparer;
+    int prepared = 0;
+    QObject::connect(&preparer, &PagePreparer::prepared, [&] { ++prepared; });
+    prepare(preparer, 1);
+    EXPECT_TRUE(preparer.isBusy());
+    ASSERT_TRUE(WaitFor([&] { return prepared == 1; }));
+    EXPECT_TRUE(preparer.holdsPage(key(1)));
+    std::optional<PreparedPage> page = preparer.take(key(1));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, PageReadStatus::Decoded);
+    EXPECT_EQ(page->image.ownSize, CGSizeMake(120, 150));
+    EXPECT_FALSE(preparer.take(key(1)));  // handed over once
+}
+
+TEST_F(PagePreparerTest, APageThatIsNoImageIsKnownAsSuch) {
+    PagePreparer preparer;
+    prepare(preparer, 3);
+    ASSERT_TRUE(WaitFor([&] { return preparer.knowsNotImage(key(3)); }));
+    EXPECT_FALSE(preparer.holdsPage(key(3)));
+    EXPECT_EQ(preparer.take(key(3))->status, PageReadStatus::NotImage);
+}
+
+TEST_F(PagePreparerTest, APageNoLongerWantedIsDropped) {
+    PagePreparer preparer;
+    prepare(preparer, 2);
+    prepare(preparer, 0);  // asked while page 2 is under way: it is dropped when it is done
+    ASSERT_TRUE(WaitFor([&] { return preparer.holdsPage(key(0)); }));
+    ASSERT_TRUE(WaitFor([&] { return !preparer.isBusy(); }));
+    EXPECT_FALSE(preparer.holdsPage(key(2)));
+    EXPECT_FALSE(preparer.take(key(2)));
+    // Asking for another page drops the page held.
+    prepare(preparer, 1);
+    EXPECT_FALSE(preparer.holdsPage(key(0)));
+    // And clearing drops what is under way.
+    preparer.clear();
+    ASSERT_TRUE(WaitFor([&] { return !preparer.isBusy(); }));
+    EXPECT_FALSE(preparer.holdsAnything());
+}
+
+TEST_F(PagePreparerTest, ShutsDownWhileBusy) {
+    auto preparer = std::make_unique<PagePreparer>();
+    prepare(*preparer, 2);
+    ASSERT_TRUE(preparer->isBusy());
+    preparer.reset();                   // waits for the decode under way, then stops the worker
+    QCoreApplication::processEvents();  // the late result finds no preparer, and nothing breaks
+    SUCCEED();
+}
+
+}  // namespace
