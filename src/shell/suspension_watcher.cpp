@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ void SuspensionWatcher::onSignal() {
     char bytes[16];
     while (::read(TerminationSignalDescriptor(), bytes, sizeof bytes) > 0) {
     }
+    // Input that reached the program before the signal (keys that turn pages) is handled first,
+    // as it would have been had the program gone on.
+    QGuiApplication::sync();
     QCoreApplication::quit();  // aboutToQuit then saves
 }
 

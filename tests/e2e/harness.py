@@ -5,6 +5,8 @@ through xdotool in window points (the window has scale 1 unless asked), read the
 ImageMagick's `import`, and read the state files once the reader has quit.
 """
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -195,6 +197,36 @@ class Reader:
 
     def key(self, *keys):
         self.xdotool("key", "--window", self.window, *keys)
+
+    def ask_to_close(self):
+        """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW);
+        X delivers it after every event sent before it."""
+        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                        ("pad", ctypes.c_long * 12)]  # an XEvent is 24 longs
+
+        display = x11.XOpenDisplay(self.display.encode())
+        assert display, "cannot open the display"
+        message = ClientMessage()
+        message.type = 33  # ClientMessage
+        message.window = int(self.window)
+        message.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        message.format = 32
+        message.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        x11.XSendEvent(display, int(self.window), 0, 0, ctypes.byref(message))
+        x11.XCloseDisplay(display)  # flushes, and waits for the server to take it
 
     # -- output ---------------------------------------------------------------------------------
     def screenshot(self):
