@@ -72,6 +72,7 @@ private:
     // Shows the viewer after the first decode of a book answered `result` (0 shown), or the
     // notice that the book or its page cannot be shown.
     void showOpenedBook(int result);
+    int showImageFromCurrentPage();
     void showViewer();
 
     std::unique_ptr<UIWindow> m_window;  // lives for the whole run

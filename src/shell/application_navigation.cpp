@@ -4,13 +4,13 @@
 
 #include "application.h"
 #include "file_manager.h"
-#include "host_paths.h"
 #include "hid_event_system.h"
+#include "host_paths.h"
 #include "localization.h"
 #include "navigation_globals.h"
 #include "ns_path.h"
-#include "path_bytes.h"
 #include "page_data.h"
+#include "path_bytes.h"
 #include "pref_data.h"
 #include "viewing_state.h"
 
@@ -32,7 +32,8 @@ void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
     // A report without a path, or one too long for the path buffers, offers nothing.
     if (path.isNull() || !FitsBookPath(path)) return;
     bool isDirectory = false;
-    const bool exists = NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(path, &isDirectory);
+    const bool exists =
+        NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(path, &isDirectory);
     CopyPathToBuffer(path, NowFilePath);
     if (exists && isDirectory) {
         switchFolderList();
@@ -62,7 +63,8 @@ void Application::exNavBarPopNavigationItem(ExNavBar *) {
     switchFolderList();
     QString path = PathFromBuffer(NowFilePath);
     bool isDirectory = false;
-    const bool exists = NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(path, &isDirectory);
+    const bool exists =
+        NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(path, &isDirectory);
     path = stringByDeletingLastPathComponent(path);
     if (!(exists && isDirectory)) path = stringByDeletingLastPathComponent(path);
     CopyPathToBuffer(path, NowFilePath);
@@ -84,30 +86,27 @@ void Application::showViewer() {
 
 void Application::openBook(const char *path, bool atSavedPage) {
     _imageview->setFile(PathFromBytes(path));
-    int result = 0;
-    if (atSavedPage) {
-        _imageview->setPage(GetPageData(path).page);
-        result = _imageview->reloadFile();
-    } else {
-        result = _imageview->reloadFile();
-        if (result == 1) result = _imageview->nextFile();
-    }
-    showOpenedBook(result);
+    if (atSavedPage) _imageview->setPage(GetPageData(path).page);
+    showOpenedBook(showImageFromCurrentPage());
+}
+
+// A page that is no image (the tag file of a tagged book sorts before the pages) opens the first
+// image after it, stored as a turn stores it; only when none follows is there nothing to show.
+int Application::showImageFromCurrentPage() {
+    const int result = _imageview->reloadFile();
+    return result == 1 ? _imageview->nextFile() : result;
 }
 
 // The viewer comes on screen only with the page just decoded, never with what it held before.
-// Otherwise the list stays and a notice says why, from the viewer's result: 1 the page chosen is
-// not an image that can be shown; -1 the book has nothing to show.
+// Otherwise (no image from the page chosen on) the list stays and a notice says why.
 void Application::showOpenedBook(int result) {
     if (result == 0) {
         _imageview->fitImage();
         showViewer();
         return;
     }
-    const char *sentence =
-        result == 1 ? "This page cannot be shown." : "This book cannot be shown.";
     UIView *above = tmpAlertDispId == 2 ? static_cast<UIView *>(_zbrowser) : _currentBrowser;
-    showSheet(Localized(sentence), QString(), {Localized("OK")}, above);
+    showSheet(Localized("This book cannot be shown."), QString(), {Localized("OK")}, above);
     tmpAlertSheetId = kNoticeSheetId;
 }
 
@@ -134,7 +133,8 @@ void Application::alertSheetButtonClicked(UIAlertSheet *sheet, int button) {
             if (button == 1 || button == 2) openChosenBook(button == 1);
             if (button == 3) {
                 const QString book = PathFromBuffer(NowFilePath);
-                _navbar->pushNavigationItem(new UINavigationItem(DisplayablePath(lastPathComponent(book))));
+                _navbar->pushNavigationItem(
+                    new UINavigationItem(DisplayablePath(lastPathComponent(book))));
                 _tabletransition->transitionToView(1, _currentBrowser);
                 _zbrowser->setPath(book);
                 _zbrowser->reloadData();
@@ -154,7 +154,7 @@ void Application::zipFileBrowserFileSelected(ZipFileBrowser *, int row) {
     if (row == -1) return;
     _imageview->setFile(PathFromBuffer(NowFilePath));
     _imageview->setPage(row);
-    showOpenedBook(_imageview->reloadFile());
+    showOpenedBook(showImageFromCurrentPage());
 }
 
 void Application::prefsViewDone(PrefsView *) {

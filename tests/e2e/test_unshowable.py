@@ -1,6 +1,6 @@
 """Books and pages that cannot be shown: the reader stays on the list and says so in a notice
-with one button, never showing the viewer with what it held before; the positions stored on the
-way are judged in Page.dat."""
+with one button, never showing the viewer with what it held before; a page row that is no image
+opens the image after it. The positions stored on the way are judged in Page.dat."""
 
 import os
 import struct
@@ -105,10 +105,15 @@ class UnshowableTest(unittest.TestCase):
 
         self.open_from_sheet(4, 3)  # E: "Page List"
         self.wait_for_list()
-        reader.click(*row(0))  # 00-notes.txt
-        self.expect_notice("the page")
-        reader.click(*row(2))  # 02.png, above the size limit
-        self.expect_notice("the page")
+        # A row that is no image opens the first image after it, stored as a turn stores it.
+        reader.click(*row(0))  # 00-notes.txt: 01.png
+        reader.wait_for_pixel(*CENTRE, PAGE_COLOURS[0], tolerance=12, what="the image after")
+        reader.key("Escape")
+        self.wait_for_list()
+        reader.click(*row(2))  # 02.png, above the size limit: 03.png
+        reader.wait_for_pixel(*CENTRE, PAGE_COLOURS[1], tolerance=12, what="the last page")
+        reader.key("Escape")
+        self.wait_for_list()
         reader.click(*row(3))  # 03.png, a page that is shown
         reader.wait_for_pixel(*CENTRE, PAGE_COLOURS[1], tolerance=12, what="the last page")
 
@@ -121,7 +126,7 @@ class UnshowableTest(unittest.TestCase):
         self.assertEqual(stored.get(key("B damaged.zip")), -1)
         self.assertEqual(stored.get(key("C not a zip.zip")), -2)  # unread, as the list made it
         self.assertEqual(stored.get(key("D past the end.zip")), 9)  # kept as it was
-        self.assertEqual(stored.get(key("E mixed.zip")), 1)  # only the first opening stored
+        self.assertEqual(stored.get(key("E mixed.zip")), 3)  # stepped to from 02.png
 
 
 if __name__ == "__main__":

@@ -62,6 +62,8 @@ private slots:
     void actionSheetOverThePageListOffersSettingsAndCancel();
     void settingsDoneReturnsToTheList();
     void aPathTooLongForTheBuffersIsNotOffered();
+    void aPageThatIsNoImageOpensTheNextImage_data();
+    void aPageThatIsNoImageOpensTheNextImage();
     void whatCannotBeShownKeepsTheListAndSaysSo_data();
     void whatCannotBeShownKeepsTheListAndSaysSo();
 
@@ -235,6 +237,60 @@ enum class OpenBy { SavedPosition = 1, NewBook = 2, PageListRow = 3 };
 
 Q_DECLARE_METATYPE(OpenBy)
 
+void ApplicationTest::aPageThatIsNoImageOpensTheNextImage_data() {
+    QTest::addColumn<QList<ZipMember>>("members");
+    QTest::addColumn<OpenBy>("openBy");
+    QTest::addColumn<int>("savedOrRow");  // a saved position of 0 is no entry: a book unread
+    QTest::addColumn<int>("shown");       // the page opened, and stored as a turn stores it
+    const ZipMember tag{"ComicInfo.xml", "<?xml version=\"1.0\"?><ComicInfo/>"};
+    const ZipMember text{"01.txt", "not an image"};
+    ZipMember truncated{"01.png", page(1).left(40), false};
+    truncated.declaredSize = page(1).size();
+    const ZipMember overLimit{"02.png", QByteArray(2097153, 'x')};
+    const ZipMember first{"Page 001.jpg", page(1)}, second{"Page 002.jpg", page(2)};
+    // Library tools put their tag file in the book; it sorts before the pages.
+    QTest::newRow("tagged_book_unread_at_its_saved_position")
+        << QList<ZipMember>{tag, first, second} << OpenBy::SavedPosition << 0 << 1;
+    QTest::newRow("tagged_book_finished_at_its_saved_position")
+        << QList<ZipMember>{tag, first, second} << OpenBy::SavedPosition << int(kPageFinished) << 1;
+    QTest::newRow("tagged_book_as_a_new_book")
+        << QList<ZipMember>{tag, first, second} << OpenBy::NewBook << 0 << 1;
+    QTest::newRow("saved_position_on_a_damaged_page")
+        << QList<ZipMember>{truncated, first} << OpenBy::SavedPosition << 0 << 1;
+    QTest::newRow("page_list_row_not_an_image")
+        << QList<ZipMember>{text, overLimit, first} << OpenBy::PageListRow << 0 << 2;
+    QTest::newRow("page_list_row_over_the_size_limit")
+        << QList<ZipMember>{text, overLimit, first} << OpenBy::PageListRow << 1 << 2;
+}
+
+void ApplicationTest::aPageThatIsNoImageOpensTheNextImage() {
+    QFETCH(QList<ZipMember>, members);
+    QFETCH(OpenBy, openBy);
+    QFETCH(int, savedOrRow);
+    QFETCH(int, shown);
+    const QString path = kComics + "/Tagged.zip";
+    const QByteArray key = path.toUtf8();
+    ZipBuilder zip;
+    for (const ZipMember &member : members) zip.add(member);
+    QVERIFY(zip.write(m_dir->filePath("Comics/Tagged.zip")));
+    press(*m_app, 3);
+    if (openBy == OpenBy::SavedPosition && savedOrRow != 0) {
+        SetPageData(key.constData(), savedOrRow);
+    }
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), path);
+    press(*m_app, openBy == OpenBy::PageListRow ? 3 : int(openBy));
+    if (openBy == OpenBy::PageListRow) {
+        m_app->zipFileBrowserFileSelected(m_app->zipBrowser(), savedOrRow);
+    }
+
+    QVERIFY(!openSheet(*m_app));
+    QCOMPARE(IsViewingComic, 1);
+    QVERIFY(m_app->fullScreenTransition()->containsView(m_app->imageView()));
+    QCOMPARE(BookOf(m_app->imageView()).currentPosition(), uint32_t(shown));
+    QCOMPARE(GetPageData(key.constData()).page, shown);
+    m_app->imageViewFileEnd(m_app->imageView(), m_app->imageView());
+}
+
 void ApplicationTest::whatCannotBeShownKeepsTheListAndSaysSo_data() {
     QTest::addColumn<QList<ZipMember>>("members");  // empty: a file that is no zip archive
     QTest::addColumn<OpenBy>("openBy");
@@ -242,7 +298,6 @@ void ApplicationTest::whatCannotBeShownKeepsTheListAndSaysSo_data() {
     QTest::addColumn<QString>("notice");
     QTest::addColumn<int>("stored");  // the book's page in Page.dat afterwards; -3 no entry
     const QString bookNotice = "This book cannot be shown.";
-    const QString pageNotice = "This page cannot be shown.";
     const ZipMember text{"01.txt", "not an image"}, moreText{"02.txt", "nor this"};
     ZipMember truncated{"01.png", page(1).left(40), false};
     truncated.declaredSize = page(1).size();
@@ -258,12 +313,14 @@ void ApplicationTest::whatCannotBeShownKeepsTheListAndSaysSo_data() {
         << QList<ZipMember>{} << OpenBy::SavedPosition << 0 << bookNotice << -3;
     QTest::newRow("saved_position_past_the_end_keeps_it")
         << QList<ZipMember>{image} << OpenBy::SavedPosition << 9 << bookNotice << 9;
-    QTest::newRow("saved_position_on_a_damaged_page")
-        << QList<ZipMember>{truncated, image} << OpenBy::SavedPosition << 0 << pageNotice << 0;
-    QTest::newRow("page_list_row_not_an_image")
-        << QList<ZipMember>{text, image} << OpenBy::PageListRow << 0 << pageNotice << -3;
-    QTest::newRow("page_list_row_over_the_size_limit")
-        << QList<ZipMember>{overLimit, image} << OpenBy::PageListRow << 0 << pageNotice << -3;
+    // A page that is no image with no image after it: stepped past, as a turn would, to the end.
+    const ZipMember trailing{"99.txt", "no image either"};
+    QTest::newRow("saved_position_on_a_last_page_that_is_no_image")
+        << QList<ZipMember>{image, trailing} << OpenBy::SavedPosition << 1 << bookNotice
+        << kPageFinished;
+    QTest::newRow("page_list_row_not_an_image_with_none_after")
+        << QList<ZipMember>{image, trailing} << OpenBy::PageListRow << 1 << bookNotice
+        << kPageFinished;
 }
 
 void ApplicationTest::whatCannotBeShownKeepsTheListAndSaysSo() {
