@@ -95,7 +95,7 @@ void BM_TouchUpToFirstFrame(benchmark::State &state) {
         if (book.currentPosition() + 1 >= uint32_t(kPages)) OpenAtFirstPage(view);
         while (
             transition->isAnimating() ||
-            (ahead && !book.preparer().holdsPage(book.preparedFor(book.currentPosition() + 1)))) {
+            (ahead && !book.holdsPrepared(book.preparedFor(book.currentPosition() + 1)))) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         QCoreApplication::processEvents();

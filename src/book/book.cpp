@@ -1,5 +1,6 @@
 #include "book.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host_paths.h"
@@ -8,10 +9,12 @@
 #include "pref_data.h"
 #include "viewing_state.h"
 
-Book::Book(BookOwner &owner, QObject *parent)
-    : QObject(parent), m_owner(owner), m_preparer(new PagePreparer(this)) {
-    // A page found to be no image is passed over: the one after it is prepared next.
-    connect(m_preparer, &PagePreparer::prepared, this, [this] { prepareAhead(); });
+Book::Book(BookOwner &owner, QObject *parent) : QObject(parent), m_owner(owner) {
+    for (PagePreparer *&preparer : m_preparers) {
+        preparer = new PagePreparer(this);
+        // A page found to be no image is passed over: the one after it is prepared next.
+        connect(preparer, &PagePreparer::prepared, this, [this] { prepareAhead(); });
+    }
 }
 
 Book::~Book() = default;
@@ -25,7 +28,7 @@ void Book::setFile(const QString &path) {
     _currentpos = 0;
     close();
     ++m_bookSerial;
-    m_preparer->clear();
+    for (PagePreparer *preparer : m_preparers) preparer->clear();
     // A path that does not fit the buffer with its terminating zero opens no book, and stores
     // its reading position under no name.
     std::memset(_filenamebuf, 0, sizeof _filenamebuf);
@@ -103,13 +106,15 @@ LookedPage Book::showTurned(bool forward) {
 }
 
 void Book::dofileEnd() {
-    m_preparer->clear();
+    for (PagePreparer *preparer : m_preparers) preparer->clear();
     m_owner.bookFileEnd();
 }
 
 PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<Page> &found) {
     PageReadStatus status;
-    if (std::optional<PreparedPage> prepared = m_preparer->take(key)) {
+    for (PagePreparer *worker : m_preparers) worker->dropOtherDecodes(key);
+    PagePreparer *preparer = preparerFor(key);
+    if (std::optional<PreparedPage> prepared = preparer ? preparer->take(key) : std::nullopt) {
         status = prepared->status;
         if (status == PageReadStatus::Decoded) found = Page{std::move(prepared->image), key};
     } else if (const Page *held = heldFor(key)) {
@@ -126,8 +131,9 @@ PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<P
 }
 
 PageReadStatus Book::pass(uint32_t page, const PreparedFor &key) {
-    if (m_preparer->knowsNotImage(key)) return PageReadStatus::NotImage;
-    const PageImage *known = m_preparer->peek(key);
+    if (knowsNotImage(key)) return PageReadStatus::NotImage;
+    const PagePreparer *preparer = preparerFor(key);
+    const PageImage *known = preparer ? preparer->peek(key) : nullptr;
     if (const Page *held = heldFor(key)) known = &held->image;
     if (known) {
         notePageSize(known->ownSize);
@@ -190,14 +196,66 @@ void Book::schedulePrepareAhead() {
         Qt::QueuedConnection);
 }
 
+std::optional<uint32_t> Book::neighbour(bool forward) const {
+    // Stepping back from the first page wraps to a value that is never a page index, as it does
+    // for a turn.
+    uint32_t page = _currentpos;
+    do {
+        page += forward ? 1u : uint32_t(-1);
+    } while (page < filenamelist.size() && knowsNotImage(preparedFor(page)));
+    if (page >= filenamelist.size()) return std::nullopt;
+    return page;
+}
+
 void Book::prepareAhead() {
     if (IsViewingComic == 0 || !zipfile) return;
-    // Past pages known to be no image; stepping back from the first page wraps to a value that
-    // is never a page index, as it does for a turn.
-    uint32_t ahead = _currentpos;
-    do {
-        ahead += m_readingForward ? 1u : uint32_t(-1);
-    } while (ahead < filenamelist.size() && m_preparer->knowsNotImage(preparedFor(ahead)));
-    if (ahead >= filenamelist.size()) return;
-    m_preparer->prepare(hostPath(), filenamelist[ahead], preparedFor(ahead), decodeRequest());
+    // The reading direction first; a page a holder shows needs no worker.
+    std::vector<uint32_t> wanted;
+    for (bool forward : {m_readingForward, !m_readingForward}) {
+        const std::optional<uint32_t> page = neighbour(forward);
+        if (page && !heldFor(preparedFor(*page))) wanted.push_back(*page);
+    }
+    auto wants = [&](const PagePreparer *preparer) {
+        return std::any_of(wanted.begin(), wanted.end(),
+                           [&](uint32_t page) { return preparer->wants(preparedFor(page)); });
+    };
+    for (uint32_t page : wanted) {
+        const PreparedFor key = preparedFor(page);
+        if (std::any_of(std::begin(m_preparers), std::end(m_preparers),
+                        [&](const PagePreparer *preparer) { return preparer->wants(key); })) {
+            continue;
+        }
+        for (PagePreparer *preparer : m_preparers) {
+            if (wants(preparer)) continue;
+            preparer->prepare(hostPath(), filenamelist[page], key, decodeRequest());
+            break;
+        }
+    }
+}
+
+PagePreparer *Book::preparerFor(const PreparedFor &key) const {
+    for (PagePreparer *preparer : m_preparers) {
+        if (preparer->holdsPage(key) || preparer->knowsNotImage(key)) return preparer;
+    }
+    return nullptr;
+}
+
+bool Book::holdsPrepared(const PreparedFor &key) const {
+    const PagePreparer *preparer = preparerFor(key);
+    return preparer && preparer->holdsPage(key);
+}
+
+bool Book::knowsNotImage(const PreparedFor &key) const {
+    const PagePreparer *preparer = preparerFor(key);
+    return preparer && preparer->knowsNotImage(key);
+}
+
+bool Book::holdsAnythingPrepared() const {
+    return std::any_of(std::begin(m_preparers), std::end(m_preparers),
+                       [](const PagePreparer *preparer) { return preparer->holdsAnything(); });
+}
+
+bool Book::isPreparing() const {
+    return std::any_of(std::begin(m_preparers), std::end(m_preparers),
+                       [](const PagePreparer *preparer) { return preparer->isBusy(); });
 }

@@ -3,7 +3,7 @@
 // book, each step stored as the book's reading position; the end of the book goes to the owner.
 // Also the one place a page's pixels come from: the page prepared ahead on a worker, a page
 // the owner holds on screen or just off it, or else a decode of the page there and then. While
-// a book is read, the page the next turn will show is prepared ahead.
+// a book is read, the pages a turn either way will show are prepared ahead.
 
 #include <QObject>
 #include <QString>
@@ -78,7 +78,7 @@ public:
     void hold(int holder, const Page &page);
     void holdSharper(int holder, const QImage &bitmap);
     const Page *held(int holder) const { return m_held[holder] ? &*m_held[holder] : nullptr; }
-    // Asks the worker for the page the next turn in the reading direction will show, once the
+    // Asks the workers for the pages a turn either way will show (but a page held), once the
     // events at hand are handled (the book is then shown, or not).
     void schedulePrepareAhead();
 
@@ -94,13 +94,21 @@ public:
     // Whether the last page shown or passed differs in size from the one before, outside the
     // fit-to-screen mode.
     bool pageSizeChanged() const { return toResize; }
-    const PagePreparer &preparer() const { return *m_preparer; }
+    // What the workers hold or know for `key`, and whether one is at work.
+    bool holdsPrepared(const PreparedFor &key) const;
+    bool knowsNotImage(const PreparedFor &key) const;
+    bool holdsAnythingPrepared() const;
+    bool isPreparing() const;
 
 private:
     PageReadStatus pass(uint32_t page, const PreparedFor &key);
     const Page *heldFor(const PreparedFor &key) const;
     void notePageSize(CGSize ownSize);
     void prepareAhead();
+    // The next page from the current one in a direction that is not known to be no image.
+    std::optional<uint32_t> neighbour(bool forward) const;
+    // The worker that holds or knows `key`, or nullptr.
+    PagePreparer *preparerFor(const PreparedFor &key) const;
     void close();
 
     BookOwner &m_owner;
@@ -114,7 +122,8 @@ private:
     // last turn, so a turn back to it needs no decode.
     std::optional<Page> m_held[kHolders];
 
-    PagePreparer *m_preparer;
+    // Two workers, one for the page after and one for the page before, in either order.
+    PagePreparer *m_preparers[2];
     uint64_t m_bookSerial = 0;     // counts the books opened
     bool m_readingForward = true;  // the direction of the last turn
     bool m_aheadScheduled = false;

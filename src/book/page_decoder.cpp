@@ -1,7 +1,9 @@
 #include "page_decoder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThread>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -16,6 +18,12 @@ namespace {
 constexpr long long kBytesPerPixel = 4;
 
 std::atomic<long long> decodedPages{0};
+std::atomic<long long> mainThreadDecodes{0};
+
+bool onMainThread() {
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
 
 // Qt's own allocation guard refuses any image above the decode bound, so that formats which
 // tell their size only by decoding keep to it too.
@@ -150,6 +158,7 @@ public:
     bool decode(PageImage &out) {
         if (!m_sound) return false;
         decodedPages.fetch_add(1, std::memory_order_relaxed);
+        if (onMainThread()) mainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
         if (m_plan && m_reader.format() == "jpeg") {
             m_reader.setScaledSize(jpegDecodeSize(m_declared, m_plan->bitmap));
         }
@@ -232,4 +241,8 @@ PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
 
 long long DecodedPageCount() {
     return decodedPages.load(std::memory_order_relaxed);
+}
+
+long long MainThreadDecodeCount() {
+    return mainThreadDecodes.load(std::memory_order_relaxed);
 }

@@ -90,3 +90,5 @@ PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
 
 // How many images have been decoded in this process, on any thread.
 long long DecodedPageCount();
+// How many of them were decoded on the application's main thread.
+long long MainThreadDecodeCount();

@@ -6,7 +6,8 @@ namespace {
 
 // Pages found to be no image stay known while the decode they were found for holds.
 bool SameDecode(const PreparedFor &a, const PreparedFor &b) {
-    return a.book == b.book && a.orient == b.orient && a.fitScreen == b.fitScreen;
+    return a.book == b.book && a.orient == b.orient && a.fitScreen == b.fitScreen &&
+           a.pixelRatio == b.pixelRatio;
 }
 
 }  // namespace
@@ -124,6 +125,10 @@ void PagePreparer::clear() {
     m_next.reset();
     m_page.reset();
     m_notImages.clear();
+}
+
+void PagePreparer::dropOtherDecodes(const PreparedFor &key) {
+    if (m_page && !SameDecode(m_page->first, key)) m_page.reset();
 }
 
 bool PagePreparer::knowsNotImage(const PreparedFor &key) const {

@@ -59,6 +59,8 @@ public:
     std::optional<PreparedPage> take(const PreparedFor &key);
     // Drops everything held and anything under way.
     void clear();
+    // Drops a page held that was made for another book, orientation, fit or screen than `key`.
+    void dropOtherDecodes(const PreparedFor &key);
 
     // Whether a decoded page is held for `key`; whether `key`'s page was found to be no image.
     bool holdsPage(const PreparedFor &key) const { return m_page && m_page->first == key; }
@@ -67,6 +69,8 @@ public:
         return holdsPage(key) ? &m_page->second.image : nullptr;
     }
     bool knowsNotImage(const PreparedFor &key) const;
+    // Whether `key` is the last page asked for, and not dropped since.
+    bool wants(const PreparedFor &key) const { return m_wanted == key; }
     bool holdsAnything() const { return m_page.has_value() || !m_notImages.empty(); }
     bool isBusy() const { return m_running; }
 

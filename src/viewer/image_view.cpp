@@ -141,7 +141,7 @@ void ImageView::dofileEnd() {
 
 void ImageView::bookFileEnd() {
     m_sharpener->clear();
-    if (m_drawWaiting) m_endedUndrawn = true;
+    if (m_turnsUndrawn > 0) m_endedUndrawn = true;
     if (_fileDelegate) _fileDelegate->imageViewFileEnd(this, this);
 }
 
@@ -163,37 +163,38 @@ void ImageView::turnPage(bool forward) {
     isDoing = 1;
     // More events may hold more turns: this one is applied now, and its page drawn once they
     // are handled, so that the turns that came together decode only the page that stays.
-    if (m_drawWaiting || WindowSystemEventsWaiting()) {
-        if (!m_drawWaiting) {
+    if (m_turnsUndrawn > 0 || WindowSystemEventsWaiting()) {
+        if (m_turnsUndrawn == 0) {
             QMetaObject::invokeMethod(
                 this, [this] { drawWaitingTurn(); }, Qt::QueuedConnection);
         }
-        m_drawWaiting = true;
+        ++m_turnsUndrawn;
         m_drawForward = forward;
         m_book.turn(forward, PageVisit::Pass);
     } else {
-        showTurn(forward, false);
+        showTurn(forward, 0);
     }
     isDoing = 0;
 }
 
 void ImageView::drawWaitingTurn() {
-    if (!m_drawWaiting || isDoing == 1) return;
-    m_drawWaiting = false;
+    if (m_turnsUndrawn == 0 || isDoing == 1) return;
+    const int applied = std::exchange(m_turnsUndrawn, 0);
     // A book that ended under the turns has nothing more to draw: its viewer is being left.
     if (std::exchange(m_endedUndrawn, false)) return;
     isDoing = 1;
-    showTurn(m_drawForward, true);
+    showTurn(m_drawForward, applied);
     isDoing = 0;
 }
 
-void ImageView::showTurn(bool forward, bool applied) {
+void ImageView::showTurn(bool forward, int applied) {
     const CGPoint offset = _currentscroll->offset();
     _currentsize = _currentscroll->getPercent();
     const DecodedFor leaving = decodedFor(_currentscroll);
     _currentscroll = _currentscroll == _scroller1 ? _scroller2 : _scroller1;
-    _transition->transitionToView(kTurnStyles[_orient - 1][forward ? 1 : 0], _currentscroll);
-    showLooked(applied ? m_book.showTurned(forward) : m_book.turn(forward, PageVisit::Show));
+    const int style = applied > 1 ? 0 : kTurnStyles[_orient - 1][forward ? 1 : 0];
+    _transition->transitionToView(style, _currentscroll);
+    showLooked(applied > 0 ? m_book.showTurned(forward) : m_book.turn(forward, PageVisit::Show));
     // A page sized for another screen than the one before it starts fitted, as a fresh page.
     const bool sameScreen = decodedFor(_currentscroll) == leaving;
     if (prefData.keepScale == 1 && !m_book.pageSizeChanged() && sameScreen) {

@@ -82,8 +82,9 @@ private:
     void turnPage(bool forward);
     // Draws the turn that waited, if any.
     void drawWaitingTurn();
-    // Swaps the scrollers and shows the turn's page: stepped to now, or already `applied`.
-    void showTurn(bool forward, bool applied);
+    // Swaps the scrollers and shows the turn's page: stepped to now, or already stepped to by
+    // `applied` turns; after several, the page comes as a cut, since no slide could follow them.
+    void showTurn(bool forward, int applied);
     // Decodes the page on screen again when its bitmap was made for another size than the one
     // its zoom shows; the result replaces the bitmap only if it still fits the page shown.
     void sharpenShownPage();
@@ -104,7 +105,7 @@ private:
 
     Book m_book;
     PagePreparer *m_sharpener;
-    bool m_drawWaiting = false;   // a turn applied, its page not drawn yet
-    bool m_drawForward = true;    // the direction of that turn
+    int m_turnsUndrawn = 0;       // turns applied whose page is not drawn yet
+    bool m_drawForward = true;    // the direction of the last of them
     bool m_endedUndrawn = false;  // the book ended while a turn waited to be drawn
 };

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 
 #include "host_paths.h"
@@ -86,9 +87,9 @@ protected:
     // Every event handled and the worker at rest.
     void waitForRest() {
         QCoreApplication::processEvents();
-        ASSERT_TRUE(WaitFor([&] { return !m_book.preparer().isBusy(); }));
+        ASSERT_TRUE(WaitFor([&] { return !m_book.isPreparing(); }));
         QCoreApplication::processEvents();
-        ASSERT_TRUE(WaitFor([&] { return !m_book.preparer().isBusy(); }));
+        ASSERT_TRUE(WaitFor([&] { return !m_book.isPreparing(); }));
     }
 
     QTemporaryDir m_dir;
@@ -161,7 +162,8 @@ struct BurstCase {
     const char *name;
     int start;
     std::string turns;  // R: forwards, L: backwards
-    // Decodes by the burst: the page that stays unless it was ready before, and the page ahead.
+    // Decodes by the burst: the page that stays unless it was ready before, and the pages on
+    // either side of it.
     int decodes;
 };
 
@@ -214,10 +216,10 @@ TEST_P(BookBurstTest, StoresWhatSingleTurnsStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bursts, BookBurstTest,
-    testing::Values(BurstCase{"ForwardsAcrossAPageThatIsNoImage", 0, "RRRR", 1},
+    testing::Values(BurstCase{"ForwardsAcrossAPageThatIsNoImage", 0, "RRRR", 2},
                     BurstCase{"ForwardsPastTheEnd", 1, "RRRRRRRR", 0},
-                    BurstCase{"BackAndForthToThePageReadyAhead", 1, "RRLRLLR", 1},
-                    BurstCase{"BackwardsAcrossAPageThatIsNoImage", 5, "LLL", 2},
+                    BurstCase{"BackAndForthToThePageReadyAhead", 1, "RRLRLLR", 2},
+                    BurstCase{"BackwardsAcrossAPageThatIsNoImage", 5, "LLL", 3},
                     BurstCase{"BackwardsBeforeTheFirstPage", 3, "LLLL", 0}),
     [](const testing::TestParamInfo<BurstCase> &info) { return std::string(info.param.name); });
 
@@ -227,7 +229,7 @@ struct AheadCase {
     int start;
     std::string turns;
     bool viewing;
-    int ahead;  // the page held ready; -1 for none
+    std::vector<uint32_t> ready;  // the pages held ready
     std::vector<uint32_t> notImages;
 };
 
@@ -240,30 +242,31 @@ TEST_P(BookAheadTest, PreparesThePageTheNextTurnShows) {
     for (char turn : c.turns) m_book.turn(turn == 'R', PageVisit::Show);
     waitForRest();
     for (uint32_t page = 0; page < c.layout.size(); ++page) {
-        EXPECT_EQ(m_book.preparer().holdsPage(m_book.preparedFor(page)), int(page) == c.ahead)
-            << page;
+        const bool ready = std::find(c.ready.begin(), c.ready.end(), page) != c.ready.end();
+        EXPECT_EQ(m_book.holdsPrepared(m_book.preparedFor(page)), ready) << page;
     }
     for (uint32_t page : c.notImages) {
-        EXPECT_TRUE(m_book.preparer().knowsNotImage(m_book.preparedFor(page))) << page;
+        EXPECT_TRUE(m_book.knowsNotImage(m_book.preparedFor(page))) << page;
     }
-    if (c.ahead < 0) {
-        EXPECT_FALSE(m_book.preparer().holdsAnything());
+    if (c.ready.empty()) {
+        EXPECT_FALSE(m_book.holdsAnythingPrepared());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ahead, BookAheadTest,
-    testing::Values(AheadCase{"TheNextPageAfterOpening", "III", 0, "", true, 1, {}},
-                    AheadCase{"PastPagesThatAreNoImage", "ITTI", 0, "", true, 3, {1, 2}},
-                    AheadCase{"ThePageBeforeAfterATurnBack", "III", 2, "L", true, 0, {}},
-                    AheadCase{"NoneAfterTheLastPage", "III", 2, "", true, -1, {}},
-                    AheadCase{"NoneWhileTheBookIsNotShown", "III", 0, "", false, -1, {}}),
+    testing::Values(AheadCase{"TheNextPageAfterOpeningAtTheFirst", "III", 0, "", true, {1}, {}},
+                    AheadCase{"BothSidesAfterOpeningInTheMiddle", "IIIII", 2, "", true, {1, 3}, {}},
+                    AheadCase{"PastPagesThatAreNoImage", "ITTIT", 0, "", true, {3}, {1, 2}},
+                    AheadCase{"BothSidesAfterATurnBack", "IIII", 2, "L", true, {0, 2}, {}},
+                    AheadCase{"ThePageBeforeAfterOpeningAtTheLast", "III", 2, "", true, {1}, {}},
+                    AheadCase{"NoneWhileTheBookIsNotShown", "III", 0, "", false, {}, {}}),
     [](const testing::TestParamInfo<AheadCase> &info) { return std::string(info.param.name); });
 
 TEST_F(BookTest, ATurnToThePageReadyAheadDecodesNothing) {
     open("III", 0);
     IsViewingComic = 1;
-    ASSERT_TRUE(WaitFor([&] { return m_book.preparer().holdsPage(m_book.preparedFor(1)); }));
+    ASSERT_TRUE(WaitFor([&] { return m_book.holdsPrepared(m_book.preparedFor(1)); }));
     const long long decodedBefore = DecodedPageCount();
     const LookedPage looked = m_book.turn(true, PageVisit::Show);
     EXPECT_EQ(WidthOf(looked), 110.0f);

@@ -110,7 +110,7 @@ void PageBurstTest::waitForRest() {
     QCoreApplication::processEvents();  // the turns that waited, then the request for the page
                                         // ahead
     QCoreApplication::processEvents();
-    QTRY_VERIFY(!BookOf(m_view).preparer().isBusy());
+    QTRY_VERIFY(!BookOf(m_view).isPreparing());
 }
 
 QByteArray PageBurstTest::savedPageFile() const {
@@ -124,12 +124,12 @@ void PageBurstTest::burstStoresWhatSingleKeysStore_data() {
     QTest::addColumn<QString>("keys");  // R: next page, L: previous page
     QTest::addColumn<int>("stays");     // the page on screen after them; -1: the viewer was left
     // Decodes by the burst: the page that stays unless it was ready ahead of the burst, and the
-    // page ahead of it.
+    // pages on either side of it that no scroller holds.
     QTest::addColumn<int>("decodes");
-    QTest::newRow("forwards_across_a_page_that_is_no_image") << 0 << "RRRR" << 5 << 1;
+    QTest::newRow("forwards_across_a_page_that_is_no_image") << 0 << "RRRR" << 5 << 2;
     QTest::newRow("forwards_past_the_end") << 1 << "RRRRRRRR" << -1 << 0;
     QTest::newRow("back_and_forth_to_the_page_ready_ahead") << 1 << "RRLRLLR" << 3 << 1;
-    QTest::newRow("backwards_across_a_page_that_is_no_image") << 5 << "LLL" << 1 << 2;
+    QTest::newRow("backwards_across_a_page_that_is_no_image") << 5 << "LLL" << 1 << 3;
     QTest::newRow("backwards_before_the_first_page") << 3 << "LLLL" << -1 << 0;
 }
 

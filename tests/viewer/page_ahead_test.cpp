@@ -70,6 +70,8 @@ private slots:
     void backwardTurnsPrepareThePageBefore();
     void turnBackShowsThePageHeldOffScreen_data();
     void turnBackShowsThePageHeldOffScreen();
+    void noTurnDecodesOnTheMainThread_data();
+    void noTurnDecodesOnTheMainThread();
     void nothingPreparedOnceTheViewerIsLeft();
 
 private:
@@ -106,7 +108,7 @@ void PageAheadTest::open(const char *path, int page) {
 }
 
 void PageAheadTest::waitForPageAhead(uint32_t page) {
-    QTRY_VERIFY(BookOf(m_view).preparer().holdsPage(BookOf(m_view).preparedFor(page)));
+    QTRY_VERIFY(BookOf(m_view).holdsPrepared(BookOf(m_view).preparedFor(page)));
 }
 
 void PageAheadTest::turnShowsThePreparedPage() {
@@ -149,11 +151,11 @@ void PageAheadTest::preparedPageDroppedWhenItNoLongerFits() {
     } else {
         open(kOtherBook);
     }
-    QVERIFY(!BookOf(m_view).preparer().holdsPage(BookOf(m_view).preparedFor(1)));
+    QVERIFY(!BookOf(m_view).holdsPrepared(BookOf(m_view).preparedFor(1)));
     m_view->scrollImageFileNext(nullptr, nullptr);
     QCOMPARE(BookOf(m_view).currentPosition(), 1u);
     QCOMPARE(shown(), expected);
-    QVERIFY(!BookOf(m_view).preparer().holdsPage(stale));
+    QVERIFY(!BookOf(m_view).holdsPrepared(stale));
 }
 
 void PageAheadTest::pagesThatAreNoImagesAsWithoutReadingAhead_data() {
@@ -179,7 +181,7 @@ void PageAheadTest::pagesThatAreNoImagesAsWithoutReadingAhead() {
                               {Member::Image, {130, 150}}}));
     open(kBook);
     if (ahead) {
-        QTRY_VERIFY(BookOf(m_view).preparer().knowsNotImage(BookOf(m_view).preparedFor(2)));
+        QTRY_VERIFY(BookOf(m_view).knowsNotImage(BookOf(m_view).preparedFor(2)));
         waitForPageAhead(3);
     } else {
         IsViewingComic = 0;  // nothing is read ahead off screen
@@ -209,10 +211,11 @@ void PageAheadTest::backwardTurnsPrepareThePageBefore() {
 void PageAheadTest::turnBackShowsThePageHeldOffScreen_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<float>("width");
-    QTest::addColumn<int>("decodes");
+    QTest::addColumn<int>("decodes");  // while the turn is carried out, on any thread
     QTest::newRow("none: the page is not decoded again") << "none" << 100.0f << 0;
-    QTest::newRow("orientation: decoded anew") << "orientation" << 100.0f << 1;
-    QTest::newRow("fit setting: decoded anew") << "fit" << 320.0f << 1;
+    // The page before is then prepared anew with the page after, before the turn.
+    QTest::newRow("orientation: decoded anew ahead") << "orientation" << 100.0f << 0;
+    QTest::newRow("fit setting: decoded anew ahead") << "fit" << 320.0f << 0;
 }
 
 // The scroller that went off screen holds the page before: a turn back shows it as it is, as
@@ -231,12 +234,40 @@ void PageAheadTest::turnBackShowsThePageHeldOffScreen() {
         prefData.fitScreen = 1;
     }
     waitForPageAhead(2);
+    QTRY_VERIFY(!BookOf(m_view).isPreparing());
     const long long decodedBefore = DecodedPageCount();
     m_view->scrollImageFilePrev(nullptr, nullptr);
     QCOMPARE(BookOf(m_view).currentPosition(), 0u);
     QCOMPARE(CurrentScroller(m_view), Scroller1(m_view));
     QCOMPARE(shownWidth(), width);
     QCOMPARE(DecodedPageCount() - decodedBefore, decodes);
+}
+
+void PageAheadTest::noTurnDecodesOnTheMainThread_data() {
+    QTest::addColumn<int>("opened");  // the saved page the book opens at
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("back from the first page") << 0 << false;
+    QTest::newRow("back from a middle page") << 1 << false;
+    QTest::newRow("back from the last page") << 2 << false;
+    QTest::newRow("forward from a middle page") << 1 << true;
+}
+
+// Once the reader rests on the page a book opened at, the pages on either side are ready.
+void PageAheadTest::noTurnDecodesOnTheMainThread() {
+    QFETCH(int, opened);
+    QFETCH(bool, forward);
+    QVERIFY(WriteBook(kBook, kThreePages));
+    open(kBook, opened);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(!BookOf(m_view).isPreparing());
+    const long long onMainThreadBefore = MainThreadDecodeCount();
+    if (forward) {
+        m_view->scrollImageFileNext(nullptr, nullptr);
+    } else {
+        m_view->scrollImageFilePrev(nullptr, nullptr);
+    }
+    QCOMPARE(MainThreadDecodeCount(), onMainThreadBefore);
+    if (opened > 0 || forward) QCOMPARE(shownWidth(), 100.0f + 10 * (opened + (forward ? 1 : -1)));
 }
 
 void PageAheadTest::nothingPreparedOnceTheViewerIsLeft() {
@@ -248,10 +279,10 @@ void PageAheadTest::nothingPreparedOnceTheViewerIsLeft() {
     open(kBook);
     m_view->scrollImageFileNext(nullptr, nullptr);
     m_view->scrollImageFileEnd(nullptr, nullptr);
-    QTRY_VERIFY(!BookOf(m_view).preparer().isBusy());
+    QTRY_VERIFY(!BookOf(m_view).isPreparing());
     QCoreApplication::processEvents();
-    QVERIFY(!BookOf(m_view).preparer().holdsAnything());
-    QVERIFY(!BookOf(m_view).preparer().isBusy());
+    QVERIFY(!BookOf(m_view).holdsAnythingPrepared());
+    QVERIFY(!BookOf(m_view).isPreparing());
 }
 
 QTEST_MAIN(PageAheadTest)
