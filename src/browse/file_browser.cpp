@@ -65,8 +65,9 @@ void FileBrowser::reloadData() {
     if (!manager->fileExistsAtPath(_path)) return;
     _files.clear();
     // Every folder is a way to books, whatever its name ("Vol.1", "Mr. X"); files pass the
-    // extension filter.
+    // extension filter; a link to a drive that is gone is neither.
     for (const DirectoryEntry &entry : entries) {
+        if (entry.isUnreachable) continue;
         if (entry.isDirectory || _extensions.isEmpty() ||
             _extensions.contains(pathExtension(entry.name).toLower())) {
             _files.append(entry.name);

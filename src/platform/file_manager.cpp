@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "host_paths.h"
 #include "path_bytes.h"
@@ -71,27 +72,37 @@ bool isDotOrDotDot(const char *name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Whether the entry is a folder, links followed; the listing's own type answers for all but
-// links and file systems that give none.
-bool isFolderEntry(DIR *dir, const dirent *entry) {
-    if (entry->d_type == DT_DIR) return true;
-    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
+// What the entry is, links followed; the listing's own type answers for all but links and file
+// systems that give none.
+DirectoryEntry typedEntry(DIR *dir, const dirent *entry) {
+    DirectoryEntry typed{PathFromBytes(entry->d_name), entry->d_type == DT_DIR};
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return typed;
     struct stat info;
-    return ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0) {
+        typed.isDirectory = S_ISDIR(info.st_mode);
+    } else {
+        typed.isUnreachable = true;
+    }
+    return typed;
 }
 
-// The folder's entries in natural order; `withTypes` fills isDirectory, else it is false;
-// `listed` tells whether the folder could be opened.
+// The folder's entries in natural order; `withTypes` fills isDirectory and isUnreachable, else
+// they are false; `listed` tells whether the folder could be read to its end.
 QList<DirectoryEntry> listFolder(const QString &path, bool withTypes, bool *listed = nullptr) {
     QList<DirectoryEntry> entries;
     const QByteArray host = HostPathBytes(path);
     DIR *dir = host.isEmpty() ? nullptr : ::opendir(host.constData());
     if (listed) *listed = dir != nullptr;
     if (!dir) return entries;
+    errno = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (isDotOrDotDot(entry->d_name)) continue;
-        entries.append({PathFromBytes(entry->d_name), withTypes && isFolderEntry(dir, entry)});
+        if (!isDotOrDotDot(entry->d_name)) {
+            entries.append(withTypes ? typedEntry(dir, entry)
+                                     : DirectoryEntry{PathFromBytes(entry->d_name), false});
+        }
+        errno = 0;
     }
+    if (listed && errno != 0) *listed = false;
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const DirectoryEntry &a, const DirectoryEntry &b) {
         return NaturalLess(a.name, b.name);
@@ -123,7 +134,7 @@ QStringList NSFileManager::directoryContentsAtPath(const QString &path) const {
 }
 
 QList<DirectoryEntry> NSFileManager::directoryEntriesAtPath(const QString &path,
-                                                           bool *listed) const {
+                                                            bool *listed) const {
     return listFolder(path, true, listed);
 }
 

@@ -7,8 +7,9 @@
 
 // One entry of a folder listing.
 struct DirectoryEntry {
-    QString name;  // the bytes the host gave, as a path string (path_bytes.h)
+    QString name;      // the bytes the host gave, as a path string (path_bytes.h)
     bool isDirectory;  // links followed: a link to a folder is a folder, a dangling link is not
+    bool isUnreachable = false;  // a link whose target cannot be reached: gone, forbidden, a loop
 };
 
 class NSFileManager {
@@ -20,7 +21,8 @@ public:
     QStringList directoryContentsAtPath(const QString &path) const;
     // The same entries, each with what fileExistsAtPathIsDirectory would say of it, taken from
     // the listing itself where it can: a folder walk then needs no look-up per file. `listed`,
-    // when given, tells whether the folder could be listed at all (an empty folder can).
+    // when given, tells whether the folder could be listed whole (an empty folder can; one
+    // whose reading failed part way cannot).
     QList<DirectoryEntry> directoryEntriesAtPath(const QString &path, bool *listed = nullptr) const;
     // Whether the entry exists; links are followed, so a dangling link does not exist.
     bool fileExistsAtPath(const QString &path) const;

@@ -2,9 +2,10 @@
 // Reading positions: a fixed table of {key, page} where the key is a 16-bit check value of a
 // book's path, the last book opened (`tmpFile`), and their file Page.dat.
 
-#include "book_path.h"
 #include <QString>
 #include <cstdint>
+
+#include "book_path.h"
 
 struct PageEntry {
     int32_t key;   // crc_code of the book's path; 0 only in an unused entry
@@ -39,12 +40,19 @@ void SetPageData(const char *path, int32_t page);
 void AddPageData(const char *path);
 // Drops the entries whose file the scan did not find, keeping the order of the others.
 void RefreshPageData();
-// Marks every file under `folder`, depth first in listing order, each folder once, never going
-// into a folder that holds the comics folder; false when `folder` itself could not be listed or
-// a termination signal ended the walk.
-bool FindFileRecursively(const QString &folder);
-// Scans the comics folder, then drops the entries of books that are gone: only after a whole
-// scan of a comics folder that could be listed.
+// How a scan of the comics folder ended; only a complete one tells which books are gone.
+enum class ScanResult {
+    Complete,      // every folder and link listed, books found
+    NothingFound,  // no file at all: an empty mount point looks like this
+    Unlisted,      // a folder or a link in the tree could not be listed
+    OverBudget,    // more paths lead to the books than the scan marks
+    Interrupted,   // a termination signal ended the walk
+};
+// Marks every file under `folder`, depth first in listing order, under every path that reaches
+// it without passing a folder twice, never going into a folder that holds the comics folder.
+ScanResult FindFileRecursively(const QString &folder);
+// Scans the comics folder, then drops the entries of books that are gone: only after a
+// complete scan.
 void InitPageData();
 // Loads Page.dat (or starts empty), then scans and prunes.
 void LoadPage();

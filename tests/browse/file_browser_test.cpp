@@ -71,15 +71,14 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("extensions");
         QTest::addColumn<QStringList>("rows");
-        const QStringList mixed{"A.zip", "b.ZIP", "notes.txt", "Sub/", "Vol.1/",
-                                "c.CBZ", "d.cbz.txt", "Mr. X/"};
+        const QStringList mixed{"A.zip",  "b.ZIP", "notes.txt", "Sub/",
+                                "Vol.1/", "c.CBZ", "d.cbz.txt", "Mr. X/"};
         QTest::newRow("books of both names and every folder")
             << mixed << kApplicationExtensions
             << QStringList{"A.zip", "b.ZIP", "c.CBZ", "Mr. X", "Sub", "Vol.1"};
         QTest::newRow("no extension list lists every entry")
-            << mixed << QStringList{}
-            << QStringList{"A.zip", "b.ZIP", "c.CBZ", "d.cbz.txt", "Mr. X", "notes.txt", "Sub",
-                           "Vol.1"};
+            << mixed << QStringList{} << QStringList{"A.zip", "b.ZIP",     "c.CBZ", "d.cbz.txt",
+                                                     "Mr. X", "notes.txt", "Sub",   "Vol.1"};
         QTest::newRow("capitals in the list never match a file")
             << mixed << QStringList{"ZIP", ""} << QStringList{"Mr. X", "Sub", "Vol.1"};
         QTest::newRow("a file without extension is listed")
@@ -262,7 +261,6 @@ private slots:
         QTest::newRow("link to a folder") << "link to folder" << true;
         QTest::newRow("file") << "file" << false;
         QTest::newRow("link to a file") << "link to file" << false;
-        QTest::newRow("dangling link") << "dangling link" << false;
     }
     // Links are followed: a link to a folder is a folder row; anything else is a book row.
     void rowKinds() {
@@ -276,7 +274,6 @@ private slots:
         const QString link = comics.hostPath("Entry");
         if (kind == "link to folder") QVERIFY(QFile::link(comics.hostPath("Target"), link));
         if (kind == "link to file") QVERIFY(QFile::link(comics.hostPath("Target.zip"), link));
-        if (kind == "dangling link") QVERIFY(QFile::link(comics.hostPath("Gone"), link));
         auto browser = makeBrowser(kApplicationExtensions, ComicPath(""));
         const int row = rowNamed(browser.get(), "Entry");
         QVERIFY(row >= 0);
@@ -286,10 +283,20 @@ private slots:
         QCOMPARE(cell->image().imageRef(), icon(folder ? "folder" : "bookss"));
     }
 
+    // A link to a drive that is gone is not a book: it gets no row, and its neighbours keep theirs.
+    void danglingLinkGetsNoRow() {
+        ComicsFolder comics;
+        comics.add("a.zip");
+        QVERIFY(QFile::link(comics.hostPath("Gone"), comics.hostPath("Drive.zip")));
+        auto browser = makeBrowser(kApplicationExtensions, ComicPath(""));
+        QCOMPARE(browser->files(), QStringList({"a.zip"}));
+    }
+
     // A folder's title is its whole name; a book's drops its extension.
     void titlesOfNamesWithPeriods() {
         ComicsFolder comics;
-        for (const char *entry : {"Mr. X/", "Part.2.zip", "Series.cbz", "Vol.1/"}) comics.add(entry);
+        for (const char *entry : {"Mr. X/", "Part.2.zip", "Series.cbz", "Vol.1/"})
+            comics.add(entry);
         auto browser = makeBrowser(kApplicationExtensions, ComicPath(""));
         QStringList titles;
         for (int row = 0; row < browser->files().size(); ++row) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
@@ -52,10 +53,8 @@ TEST_F(PageScan, WalksDepthFirstAndCountsEveryFile) {
     writeComicsFile("a.zip");
     writeComicsFile(".hidden");
     writeComicsFile("notes.txt");
-    link("nowhere", "dangling");
     LoadPage();
-    EXPECT_EQ(tableKeys(),
-              keysOf({".hidden", "A/x.zip", "a.zip", "b.zip", "dangling", "notes.txt"}));
+    EXPECT_EQ(tableKeys(), keysOf({".hidden", "A/x.zip", "a.zip", "b.zip", "notes.txt"}));
 }
 
 TEST_F(PageScan, GoneBooksAreDroppedAndNewOnesFollow) {
@@ -71,7 +70,6 @@ TEST_F(PageScan, GoneBooksAreDroppedAndNewOnesFollow) {
     EXPECT_EQ(pageData[1].page, kPageFinished);
     EXPECT_EQ(pageData[2].page, kPageUnread);
 }
-
 
 struct UnlistedFolderCase {
     const char *name;
@@ -154,16 +152,67 @@ TEST_F(PageScan, LinkToAFolderElsewhereIsWalkedLikeAFolder) {
     EXPECT_EQ(tableKeys(), keysOf({"Drive/Series/b.zip"}));
 }
 
-// A folder reached twice, through a link and by its own name, is walked the first time only.
-TEST_F(PageScan, EveryFolderIsWalkedOnce) {
-    makeComicsFolder("Sub");
-    writeComicsFile("Sub/b.zip");
-    link(comics.filePath("Sub"), "Link");
-    LoadPage();
-    EXPECT_EQ(tableKeys(), keysOf({"Link/b.zip"}));
+struct SecondPathCase {
+    const char *name;
+    const char *book;    // where the book lies, its position stored
+    const char *target;  // the folder linked to
+    const char *link;    // the link's place
+    const char *second;  // the book's path through the link
+};
+
+void PrintTo(const SecondPathCase &row, std::ostream *out) {
+    *out << row.name;
 }
 
-// Each level holds a folder "n" and two links to it: 2^20 paths, 20 folders.
+class PageScanSecondPath : public PageScan, public testing::WithParamInterface<SecondPathCase> {};
+
+// A folder linked into a second place keeps its books' positions under their own paths, and
+// the books are present under the link's path too: down to the bytes of Page.dat.
+TEST_P(PageScanSecondPath, KeepsThePositionAndMarksBothPaths) {
+    const SecondPathCase &row = GetParam();
+    makeComicsFolder(QFileInfo(QString(row.book)).path());
+    writeComicsFile(row.book);
+    const QString target = comics.filePath(row.target);
+    makeComicsFolder(QFileInfo(QString(row.link)).path());
+    link(target, row.link);
+    const std::vector<int32_t> keys = keysOf({row.book, row.second});
+    writeStateFile("Page.dat", PageFileImage(9, "c/A/b.zip", {{keys[0], 5}}));
+    LoadPage();
+    SavePage();
+    EXPECT_EQ(readStateFile("Page.dat"),
+              PageFileImage(9, "c/A/b.zip", {{keys[0], 5}, {keys[1], kPageUnread}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageScanSecondPath,
+    testing::Values(SecondPathCase{"LinkBesideTheFolder", "Captain Quill/x.zip", "Captain Quill",
+                                   "A Favourites", "A Favourites/x.zip"},
+                    SecondPathCase{"LinkToADeeperSubfolder", "Series/Vol 1/x.zip", "Series/Vol 1",
+                                   "Current", "Current/x.zip"},
+                    SecondPathCase{"LinkFromAnotherBranch", "B/x.zip", "B", "A/Also B",
+                                   "A/Also B/x.zip"}),
+    [](const testing::TestParamInfo<SecondPathCase> &info) {
+        return std::string(info.param.name);
+    });
+
+// Each level holds a folder "n", two links to it and a book: every book is marked under each
+// of its 3^depth paths.
+TEST_F(PageScan, BranchingLinksMarkEveryPath) {
+    QString level;
+    for (int depth = 0; depth < 5; ++depth) {
+        makeComicsFolder(level + "n");
+        link(comics.filePath(level + "n"), level + "a");
+        link(comics.filePath(level + "n"), level + "b");
+        writeComicsFile(level + "book.zip");
+        level += "n/";
+    }
+    LoadPage();
+    EXPECT_EQ(PagesCnt, 1 + 3 + 9 + 27 + 81);
+    EXPECT_NE(GetPageData("/var/mobile/Media/Comic/a/b/n/a/book.zip").key, 0);
+}
+
+// Each level holds a folder "n" and two links to it: 3^20 paths, 20 folders. Past the budget of
+// paths each folder is marked by its first path only, and nothing is pruned.
 TEST_F(PageScan, BranchingLinksTwentyLevelsDeepEndAtOnce) {
     QString level;
     for (int depth = 0; depth < 20; ++depth) {
@@ -173,8 +222,12 @@ TEST_F(PageScan, BranchingLinksTwentyLevelsDeepEndAtOnce) {
         writeComicsFile(level + "book.zip");
         level += "n/";
     }
+    writeStateFile("Page.dat", PageFileImage(0, {}, {{12, 3}}));
+    EXPECT_EQ(FindFileRecursively(QString::fromUtf8(kComicsFolder)), ScanResult::OverBudget);
+    ResetStoredState();
     LoadPage();
-    EXPECT_EQ(PagesCnt, 20);
+    EXPECT_EQ(PagesCnt, 21);
+    EXPECT_EQ(pageData[0].key, 12);
 }
 
 struct EnclosingLinkCase {
@@ -210,6 +263,78 @@ INSTANTIATE_TEST_SUITE_P(Table, PageScanEnclosingLink,
                          [](const testing::TestParamInfo<EnclosingLinkCase> &info) {
                              return std::string(info.param.name);
                          });
+
+struct IncompleteTreeCase {
+    const char *name;
+    void (*make)(PageScan *scan);
+    ScanResult result;
+};
+
+void PrintTo(const IncompleteTreeCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class PageScanIncompleteTree : public PageScan,
+                               public testing::WithParamInterface<IncompleteTreeCase> {
+public:
+    void writeBook() { writeComicsFile("a.zip"); }
+    void makeFolder(const QString &relative) { makeComicsFolder(relative); }
+    void makeLink(const QString &target, const QString &relative) { link(target, relative); }
+    void makeLockedFolder(const QString &relative) {
+        makeComicsFolder(relative);
+        ::chmod(QFile::encodeName(comics.filePath(relative)).constData(), 0);
+    }
+};
+
+// A tree that finds no book, or holds a folder or link that cannot be listed, says nothing of
+// which books are gone: every position stays, down to the bytes of Page.dat.
+TEST_P(PageScanIncompleteTree, KeepsEveryPosition) {
+    if (::geteuid() == 0 && std::string(GetParam().name) == "UnreadableFolder") {
+        GTEST_SKIP() << "root reads every folder";
+    }
+    GetParam().make(this);
+    const QByteArray image = PageFileImage(
+        9, "c/A/b.zip", {{KeyOf(kComicsFolder + QByteArray("a.zip")), 3}, {KeyOf("gone"), 4}});
+    writeStateFile("Page.dat", image);
+    EXPECT_EQ(FindFileRecursively(QString::fromUtf8(kComicsFolder)), GetParam().result);
+    ResetStoredState();
+    LoadPage();
+    SavePage();
+    EXPECT_EQ(readStateFile("Page.dat"), image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageScanIncompleteTree,
+    testing::Values(
+        IncompleteTreeCase{"EmptyComicsFolder", [](PageScan *) {}, ScanResult::NothingFound},
+        IncompleteTreeCase{
+            "OnlyEmptyFolders",
+            [](PageScan *scan) { static_cast<PageScanIncompleteTree *>(scan)->makeFolder("A/B"); },
+            ScanResult::NothingFound},
+        IncompleteTreeCase{"DanglingLinkToADrive",
+                           [](PageScan *scan) {
+                               auto *tree = static_cast<PageScanIncompleteTree *>(scan);
+                               tree->writeBook();
+                               tree->makeLink("/nonexistent-drive/Comics", "Drive");
+                           },
+                           ScanResult::Unlisted},
+        IncompleteTreeCase{"LinkLoop",
+                           [](PageScan *scan) {
+                               auto *tree = static_cast<PageScanIncompleteTree *>(scan);
+                               tree->writeBook();
+                               tree->makeLink("Loop", "Loop");
+                           },
+                           ScanResult::Unlisted},
+        IncompleteTreeCase{"UnreadableFolder",
+                           [](PageScan *scan) {
+                               auto *tree = static_cast<PageScanIncompleteTree *>(scan);
+                               tree->writeBook();
+                               tree->makeLockedFolder("Locked");
+                           },
+                           ScanResult::Unlisted}),
+    [](const testing::TestParamInfo<IncompleteTreeCase> &info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(PageScan, PathThatDoesNotFitTheBufferGetsNoEntry) {
     const QString folder = QString(200, 'd') + "/" + QString(200, 'e');
