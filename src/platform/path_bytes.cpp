@@ -86,3 +86,22 @@ QString DisplayablePath(const QString &path) {
     }
     return shown;
 }
+
+QByteArray EscapedBytes(QByteArrayView bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    QByteArray text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            text += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            text += c;
+        } else {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+        }
+    }
+    return text;
+}

@@ -16,3 +16,6 @@ QString PathFromBytes(QByteArrayView bytes);
 QByteArray PathBytes(const QString &path);
 // The path as text to show: each byte that is not UTF-8 becomes U+FFFD.
 QString DisplayablePath(const QString &path);
+// Bytes as one line of plain ASCII for a terminal: printable ASCII as it is, a backslash doubled,
+// every other byte (control characters, line ends, bytes above 0x7E) as \xHH.
+QByteArray EscapedBytes(QByteArrayView bytes);

@@ -1,6 +1,7 @@
 #include "state_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "file_manager.h"
 #include "host_paths.h"
@@ -55,19 +57,54 @@ mode_t modeToKeep(const QByteArray &path) {
     return newFileMode();
 }
 
-// The temporary name of the file being replaced: its own name and six characters of mkstemp.
-QByteArray temporaryPattern(const QByteArray &path) {
-    return path + ".XXXXXX";
+// Whether a save may put a new file in the target's place: only a regular file is replaced, or
+// a name where nothing is; a pipe, a device, a folder or a link still left after the links were
+// followed (a loop) is not ours to replace.
+bool isReplaceable(const QByteArray &target) {
+    struct stat info;
+    if (::lstat(target.constData(), &info) == 0) return S_ISREG(info.st_mode);
+    return errno == ENOENT;
 }
 
-// Whether a name is one that temporaryPattern gave for one of the two state files.
+// Temporary files of a save lie beside their file, hidden, named so no one would choose the
+// name: ".Page.dat.zizarir-save-<pid>-XXXXXX.tmp", the pid of the program that writes it.
+constexpr char kTemporaryMarker[] = ".zizarir-save-";
+constexpr char kTemporarySuffix[] = ".tmp";
+constexpr int kRandomLength = 6;
+
+QByteArray temporaryPattern(const QByteArray &path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return path.left(slash + 1) + '.' + path.mid(slash + 1) + kTemporaryMarker +
+           QByteArray::number(::getpid()) + '-' + QByteArray(kRandomLength, 'X') + kTemporarySuffix;
+}
+
+bool isAlive(pid_t pid) {
+    return pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+bool isRandomPart(const QByteArray &random) {
+    return random.size() == kRandomLength && std::all_of(random.begin(), random.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c));
+           });
+}
+
+// Whether a name is one that temporaryPattern gave for one of the two state files, written by a
+// program that is no longer running: a running one may be about to rename it into place.
 bool isTemporaryLeftover(const QByteArray &name) {
-    for (const char *file : {"Pref.dat.", "Page.dat."}) {
-        const QByteArray prefix(file);
-        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
-        const QByteArray suffix = name.mid(prefix.size());
-        return std::all_of(suffix.begin(), suffix.end(),
-                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    const qsizetype suffixLength = qsizetype(std::strlen(kTemporarySuffix));
+    for (const char *file : {"Pref.dat", "Page.dat"}) {
+        const QByteArray prefix = '.' + QByteArray(file) + kTemporaryMarker;
+        if (!name.startsWith(prefix) || !name.endsWith(kTemporarySuffix)) continue;
+        const QByteArray middle =
+            name.mid(prefix.size(), name.size() - prefix.size() - suffixLength);
+        const qsizetype dash = middle.indexOf('-');
+        bool isNumber = false;
+        const qlonglong pid = middle.left(dash).toLongLong(&isNumber);
+        if (dash <= 0 || !isNumber || pid <= 0 || pid > INT_MAX ||
+            !isRandomPart(middle.mid(dash + 1))) {
+            return false;
+        }
+        return !isAlive(pid_t(pid));
     }
     return false;
 }
@@ -106,8 +143,13 @@ bool ReplaceFileContents(const QString &path, const uint8_t *bytes, size_t size)
     if (hostPath.isEmpty()) return false;
     // A link is kept: the new file takes its target's place, next to it, with its permissions.
     const QByteArray target = writeTarget(hostPath);
+    if (!isReplaceable(target)) {
+        std::fprintf(stderr, "zizarir: not saved: %s is not a regular file\n",
+                     EscapedBytes(target).constData());
+        return false;
+    }
     QByteArray temporary = temporaryPattern(target);
-    const int fd = ::mkstemp(temporary.data());
+    const int fd = ::mkstemps(temporary.data(), int(std::strlen(kTemporarySuffix)));
     if (fd < 0) return false;
     const bool written =
         ::fchmod(fd, modeToKeep(target)) == 0 && writeAll(fd, bytes, size) && ::fsync(fd) == 0;

@@ -19,11 +19,13 @@ FILE *OpenStateFileForReading(const char *path);
 void EnsureStateDirectory();
 
 // Removes what saves cut short by a crash left in the settings directory: the temporary files
-// of Pref.dat and Page.dat ("Page.dat.XXXXXX"), and nothing else.
+// of Pref.dat and Page.dat whose writer no longer runs, and nothing else.
 void RemoveTemporaryLeftovers();
 
 // Replaces the file at logical path `path` by `size` bytes: they go to a temporary file in the
 // same directory, reach the disk, and only then take the old file's place, so a crash leaves
 // either the old file or the new one. A symbolic link stays a link: its target is replaced so.
-// The file keeps its permissions. False, with the old file untouched, when that fails.
+// The file keeps its permissions. Only a regular file (or nothing) is replaced: a link to a pipe
+// or a device is refused with a line on standard error. False, with the old file untouched,
+// when that fails; the caller's data stays for the next save.
 bool ReplaceFileContents(const QString &path, const uint8_t *bytes, size_t size);
