@@ -79,7 +79,7 @@ public:
         m_pass = overBudget ? Pass::MarkFirstPaths : Pass::MarkEveryPath;
         for (auto &[identity, listed] : m_listed) listed.reaches = 0;
         walkFolder(folder, root);
-        if (m_interrupted) return ScanResult::Interrupted;
+        if (m_interrupted || TerminationRequested()) return ScanResult::Interrupted;
         if (m_unlisted) return ScanResult::Unlisted;
         if (overBudget) return ScanResult::OverBudget;
         return m_files == 0 ? ScanResult::NothingFound : ScanResult::Complete;
