@@ -27,7 +27,7 @@ int main(int argc, char **argv) {
 
     ApplyWindowScale(options);
     QApplication qtApplication(argc, argv);
-    const bool fullScreen = SettleWindowPlacement(arguments, options);
+    const bool fullScreen = SettleWindowPlacement(options);
     // The settings folder's parent always exists on the device; make it exist here too.
     QDir().mkpath(QFileInfo(options.stateDirectory).absolutePath());
     InstallTranslations();

@@ -1,13 +1,12 @@
 #include "window_scale.h"
 
-#include <unistd.h>
+#include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "ui_hardware.h"
 
@@ -43,22 +42,15 @@ void ApplyWindowScale(const LaunchOptions &options) {
     if (options.scale > 0.0) setenv(kScaleVariable, scaleText(options.scale).constData(), 1);
 }
 
-bool SettleWindowPlacement(const QList<QByteArray> &arguments, const LaunchOptions &options) {
+bool SettleWindowPlacement(const LaunchOptions &options) {
     // A scale given, here or in Qt's own variable, is kept as it is.
     if (options.scale > 0.0 || std::getenv(kScaleVariable)) return options.fullScreen;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) return options.fullScreen;
     const WindowPlacement placement =
         FittingPlacement(screen->size(), screen->availableSize(), options.fullScreen);
-    if (placement.scale == 1.0) return placement.fullScreen;
-
-    // The added options go first, where no "--" can have ended the options yet.
-    QList<QByteArray> restart{arguments.first(), "--scale", scaleText(placement.scale)};
-    if (placement.fullScreen && !options.fullScreen) restart << "--fullscreen";
-    restart << arguments.mid(1);
-    std::vector<char *> argv;
-    for (QByteArray &argument : restart) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
-    return placement.fullScreen;  // could not start again: go on at scale 1
+    // No window exists yet: the factor Qt would have read from QT_SCALE_FACTOR is set in place,
+    // and every screen's geometry follows it.
+    if (placement.scale != 1.0) QHighDpiScaling::setGlobalFactor(placement.scale);
+    return placement.fullScreen;
 }

@@ -3,11 +3,9 @@
 // for with --scale, or the largest that fits the screen it opens on. On a phone-sized screen,
 // or when asked, it fills the screen and the phone's screen is centred on black. Qt applies the
 // scale (QT_SCALE_FACTOR) on top of the desktop's own device pixel ratio when the application
-// object is built, but the screen can only be measured once it exists: a chosen scale other
-// than 1 starts the program again with it written out as --scale.
+// object is built, but the screen can only be measured once it exists: a chosen scale is set
+// then, before the first window, in the same process.
 
-#include <QByteArray>
-#include <QList>
 #include <QSize>
 
 #include "launch_options.h"
@@ -31,7 +29,6 @@ WindowPlacement FittingPlacement(QSize screenSize, QSize available, bool fullScr
 
 // Before the QApplication exists: applies the scale asked for, if any.
 void ApplyWindowScale(const LaunchOptions &options);
-// After it exists: when the scale is to be chosen and is not 1, starts this program again with
-// `arguments` and the chosen --scale (and --fullscreen) and does not return. Answers whether the
-// window is to fill the screen.
-bool SettleWindowPlacement(const QList<QByteArray> &arguments, const LaunchOptions &options);
+// After it exists and before any window: when the scale is to be chosen, chooses it for the
+// primary screen and applies it. Answers whether the window is to fill the screen.
+bool SettleWindowPlacement(const LaunchOptions &options);
