@@ -17,8 +17,11 @@ constexpr float kFire = 0.05f;
 }  // namespace
 
 TiltTurn DetectTilt(float gx) {
-    // Single precision, in this order of operations.
-    averagex = ((averagex * 19) / 20) + (gx / 20);
+    // Single precision, in this order of operations. A report that would make the average
+    // infinite or not a number is passed over: the state could never come back from it.
+    const float average = ((averagex * 19) / 20) + (gx / 20);
+    if (!std::isfinite(gx) || !std::isfinite(average)) return TiltTurn::None;
+    averagex = average;
     if (cnt < INT_MAX) ++cnt;  // years of reports would otherwise overflow it
     if (cnt <= kWarmUp) return TiltTurn::None;
     const float d = averagex - gx;  // how far the report lies below the average

@@ -16,5 +16,6 @@ extern uint8_t flag2;   // a turn to the previous page is armed
 enum class TiltTurn { None, Next, Previous };
 
 // Takes one report's x into the average and says which page to turn to, if any. The viewer calls
-// it only while tilt turning is on and a book is shown; other reports leave the state alone.
+// it only while tilt turning is on and a book is shown; other reports leave the state alone, and
+// so does a report that is not finite or would make the average overflow.
 TiltTurn DetectTilt(float gx);

@@ -79,7 +79,25 @@ bool HIDService::setProperty(const QString &key, const QVariant &value) {
     return key == u"ReportInterval" && isNumber && setReportInterval(number);
 }
 
+namespace {
+
+// Beyond this no phone's accelerometer reads, and no hand holds a phone: such a report, or one
+// that is not a number, is a fault of the source and is dropped before anything sees it.
+constexpr float kPlausibleGravity = 16.0f;
+
+bool isPlausibleReport(HIDEvent *event) {
+    for (const int field : {kHIDEventFieldAccelerometerX, kHIDEventFieldAccelerometerY,
+                            kHIDEventFieldAccelerometerZ}) {
+        const float value = event->floatValue(field);
+        if (!std::isfinite(value) || std::fabs(value) > kPlausibleGravity) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void HIDService::dispatch(HIDEvent *event) {
+    if (event->type() == kHIDEventTypeAccelerometer && !isPlausibleReport(event)) return;
     if (giveOrientation() && event->type() == kHIDEventTypeAccelerometer) {
         UIHardware::setDeviceOrientation(OrientationCodeForGravity(
             UIHardware::deviceOrientation(true), event->floatValue(kHIDEventFieldAccelerometerX),

@@ -1,5 +1,9 @@
 #include "iio_accelerometer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,10 +27,19 @@ bool hasRawChannels(const QDir &device) {
 }
 
 // A convertible has one accelerometer in the lid and one in the base; the lid's is the screen's.
+// The search runs on the main thread before any window: the label is read only when it is a
+// regular file, as sysfs attributes are, and opening it never waits (a pipe would, for ever).
 bool isBase(const QDir &device) {
-    QFile label(device.filePath(QStringLiteral("label")));
-    return label.open(QIODevice::ReadOnly) &&
-           label.read(kMaxAttributeBytes).trimmed() == "accel-base";
+    const QByteArray path = QFile::encodeName(device.filePath(QStringLiteral("label")));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    QFile label;
+    const bool isBase = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                        label.open(fd, QIODevice::ReadOnly) &&
+                        label.read(kMaxAttributeBytes).trimmed() == "accel-base";
+    ::close(fd);
+    return isBase;
 }
 
 QByteArray readAttribute(const QString &path, QString *failure) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "keyboard_tilt.h"
@@ -76,6 +78,12 @@ const TiltCase kCases[] = {
     {"QuickTiltDownAndBackTurnsBackOnce",
      {{0.0f, kSettled}, {-0.3f, 2}, {0.0f, 100}},
      {{kSettled + 3, TiltTurn::Previous}}},
+    {"InfiniteReportIsPassedOver",
+     {{0.0f, kSettled}, {std::numeric_limits<float>::infinity(), 1}, {0.2f, 60}},
+     {{kSettled + 1 + 28, TiltTurn::Next}}},
+    {"ReportThatIsNotANumberIsPassedOver",
+     {{0.0f, kSettled}, {std::numeric_limits<float>::quiet_NaN(), 1}, {-0.2f, 60}},
+     {{kSettled + 1 + 28, TiltTurn::Previous}}},
     {"HeldTiltThenReturnTurnsForwardThenBack",
      {{0.0f, kSettled}, {0.2f, 60}, {0.0f, 100}},
      {{kSettled + 28, TiltTurn::Next}, {kSettled + 60 + 27, TiltTurn::Previous}}},
@@ -97,6 +105,22 @@ TEST(TiltDetectorState, ArmedFlagWaitsForAsLongAsItTakes) {
     // fires the armed turn.
     EXPECT_EQ(DetectTilt(averagex), TiltTurn::Next);
     EXPECT_EQ(flag1, 0);
+}
+
+// Reports the size of the largest floats would overflow the average; each is passed over, so the
+// state stays finite whatever comes.
+TEST(TiltDetectorState, AverageNeverBecomesInfinite) {
+    averagex = 0.0f;
+    cnt = 0;
+    flag1 = 0;
+    flag2 = 0;
+    for (int round = 0; round < 10; ++round) {
+        for (const float gx : {3.4e38f, -3.4e38f, std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN()}) {
+            DetectTilt(gx);
+            ASSERT_TRUE(std::isfinite(averagex)) << round;
+        }
+    }
 }
 
 TEST(TiltDetectorState, AverageIsSinglePrecisionInTheStatedOrder) {

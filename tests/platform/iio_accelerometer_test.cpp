@@ -195,6 +195,15 @@ TEST(FindIioAccelerometerTest, PrefersTheLidOfAConvertibleToItsBase) {
     EXPECT_EQ(FindIioAccelerometer(tree.root()), lid);
 }
 
+// A label that is a named pipe would hold up the search, before any window, for ever: it is not
+// read, and the device counts as a lid.
+TEST(FindIioAccelerometerTest, LabelThatIsAPipeIsNotWaitedFor) {
+    FakeIioTree tree;
+    const QString device = tree.addDevice("iio:device0", upright());
+    ASSERT_EQ(mkfifo(QFile::encodeName(QDir(device).filePath("label")).constData(), 0600), 0);
+    EXPECT_EQ(FindIioAccelerometer(tree.root()), device);
+}
+
 TEST(FindIioAccelerometerTest, FindsNothingWithoutDevicesOrFolder) {
     FakeIioTree tree;
     EXPECT_EQ(FindIioAccelerometer(tree.root()), QString());
@@ -300,6 +309,21 @@ TEST_F(IioServiceTest, GivesUpOnADeviceSilentForASecondWithoutHoldingUpTheLoop) 
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "0\n", 2), 2);
     ::close(writer);
+}
+
+// A raw value that overflows a float gives a reading that is not finite: the service drops it
+// and goes on with the next.
+TEST_F(IioServiceTest, ReadingThatOverflowsIsDroppedAndTheNextComes) {
+    const QString folder =
+        tree.addDevice("iio:device0", with(upright(), {{"in_accel_x_raw", "1e39\n"}}));
+    open();
+    HIDEventSystem::setReportsWanted(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->reporting(); }, 5000));
+    FakeIioTree::write(folder, "in_accel_x_raw", "3e38\n");
+    FakeIioTree::write(folder, "in_accel_x_raw", "250\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.empty(); }, 5000));
+    EXPECT_NEAR(reports.front()[0], 0.25f, 1e-5f);
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 }  // namespace
