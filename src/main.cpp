@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 #include "application.h"
@@ -28,8 +26,6 @@ int main(int argc, char **argv) {
     ApplyWindowScale(options);
     QApplication qtApplication(argc, argv);
     const bool fullScreen = SettleWindowPlacement(options);
-    // The settings folder's parent always exists on the device; make it exist here too.
-    QDir().mkpath(QFileInfo(options.stateDirectory).absolutePath());
     InstallTranslations();
     InstallInterfaceFonts();
 
@@ -40,7 +36,8 @@ int main(int argc, char **argv) {
     // Asked to end during the start-up scan: nothing was shown, and nothing is written.
     if (!application.window()) return 0;
     if (!options.book.isEmpty()) application.openBookFromLaunch(options.book);
-    SuspensionWatcher suspension(application.window(), [&] { application.applicationWillSuspend(); });
+    SuspensionWatcher suspension(application.window(),
+                                 [&] { application.applicationWillSuspend(); });
     DesktopKeys keys(application.imageView());
     qtApplication.installEventFilter(&keys);
     return qtApplication.exec();

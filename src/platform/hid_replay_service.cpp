@@ -1,13 +1,24 @@
 #include "hid_replay_service.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QTimer>
+#include <cerrno>
 #include <cmath>
+
+#include "path_bytes.h"
 
 namespace {
 
 // Nine hours at 30 reports a second: a bound on the memory a replay file can take.
 constexpr size_t kMaxReports = size_t{1} << 20;
+// A report takes a few dozen bytes; a longer line is no report, and is not read to its end.
+constexpr qint64 kMaxLineLength = 256;
+// How much of a line that is not a report its fault shows.
+constexpr qsizetype kShownLineLength = 40;
 
 QString &replayFile() {
     static QString path;
@@ -66,24 +77,31 @@ bool ReadAccelerometerReplay(const QString &hostPath, std::vector<AccelerometerR
                              ReplayFileFault *fault) {
     ReplayFileFault ignored;
     if (!fault) fault = &ignored;
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *fault = {0, {}, file.errorString()};
+    // Only a regular file: a pipe or a device would be read for ever before any window.
+    const int fd = ::open(PathBytes(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *fault = {0, {}, fd < 0 ? qt_error_string(errno) : QStringLiteral("not a regular file")};
+        if (fd >= 0) ::close(fd);
         return false;
     }
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     reports->clear();
     for (int number = 1; reports->size() < kMaxReports; ++number) {
-        const QByteArray raw = file.readLine();
+        const QByteArray raw = file.readLine(kMaxLineLength + 2);
         if (file.error() != QFileDevice::NoError) {
             *fault = {0, {}, file.errorString()};
             return false;
         }
         if (raw.isEmpty()) break;
         const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith('#')) continue;
+        // A line cut short by the bound, not by its end or the file's, is too long to be a report.
+        const bool whole = raw.endsWith('\n') || file.atEnd();
+        if (whole && (line.isEmpty() || line.startsWith('#'))) continue;
         AccelerometerReport report;
-        if (!parseReport(line, &report)) {
-            *fault = {number, line.left(40), {}};
+        if (!whole || !parseReport(line, &report)) {
+            *fault = {number, EscapedBytes(line.left(kShownLineLength)), {}};
             return false;
         }
         reports->push_back(report);

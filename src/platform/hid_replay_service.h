@@ -14,16 +14,18 @@
 using AccelerometerReport = std::array<float, 3>;
 
 // Why a replay file cannot be played: the first line that is not a report (counted from 1,
-// with its text), or line 0 and the system's reason when the file cannot be read.
+// with the start of its text escaped for a terminal), or line 0 and the reason when the file
+// cannot be read or is not a regular file.
 struct ReplayFileFault {
     int line = 0;
     QByteArray text;
     QString reason;
 };
 
-// The reports of a replay file; blank lines and lines starting with "#" are passed over; at
-// most about a million are kept. False, with the fault when asked for, when the file cannot be
-// read or holds a line that is not three numbers.
+// The reports of a replay file (a path string, path_bytes.h); blank lines and lines starting with
+// "#" are passed over; at most about a million are kept, and a line over 256 bytes is a fault.
+// False, with the fault when asked for, when the file cannot be read or holds a line that is not
+// three numbers.
 bool ReadAccelerometerReplay(const QString &hostPath, std::vector<AccelerometerReport> *reports,
                              ReplayFileFault *fault = nullptr);
 

@@ -1,7 +1,6 @@
 #include "host_paths.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "path_bytes.h"
 
@@ -33,8 +32,12 @@ void SetHostRoots(const QString &comicsDirectory, const QString &stateDirectory)
     roots() = {comicsDirectory, stateDirectory};
 }
 
-QString HostComicsDirectory() { return roots().comics; }
-QString HostStateDirectory() { return roots().state; }
+QString HostComicsDirectory() {
+    return roots().comics;
+}
+QString HostStateDirectory() {
+    return roots().state;
+}
 
 namespace {
 
@@ -59,11 +62,11 @@ QString HostPath(const QString &logicalPath) {
     return root.isNull() ? QString() : root + rest;
 }
 
-// The roots come from the command line as text; the rest keeps the bytes the listing gave.
+// The roots and the rest are path strings: each keeps the bytes it was made from.
 QByteArray HostPathBytes(const QString &logicalPath) {
     QString rest;
     const QString root = hostRootAndRest(logicalPath, &rest);
-    return root.isNull() ? QByteArray() : QFile::encodeName(root) + PathBytes(rest);
+    return root.isNull() ? QByteArray() : PathBytes(root) + PathBytes(rest);
 }
 
 QString HostPathForDisplay(const QString &logicalPath) {
@@ -76,7 +79,7 @@ QString HostPathForDisplay(const QString &logicalPath) {
 }
 
 QByteArray LogicalComicsPath(const QByteArray &hostPath) {
-    const QByteArray comics = QFile::encodeName(roots().comics);
+    const QByteArray comics = PathBytes(roots().comics);
     if (comics.isEmpty() || !hostPath.startsWith(comics)) return {};
     const QByteArray rest = hostPath.mid(comics.size());
     if (!rest.isEmpty() && !rest.startsWith('/')) return {};

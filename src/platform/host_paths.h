@@ -8,6 +8,8 @@
 inline constexpr char kComicsRoot[] = "/var/mobile/Media/Comic";
 inline constexpr char kStateRoot[] = "/private/var/mobile/Library/Folivo";
 
+// The two host folders as path strings (path_bytes.h), so names that are not UTF-8 keep their
+// bytes.
 void SetHostRoots(const QString &comicsDirectory, const QString &stateDirectory);
 QString HostComicsDirectory();
 QString HostStateDirectory();

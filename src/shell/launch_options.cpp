@@ -1,15 +1,17 @@
 #include "launch_options.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "book_path.h"
@@ -31,24 +33,25 @@ QByteArray bytes(const QString &carried) {
     return carried.toLatin1();
 }
 
-QString hostString(const QString &carried) {
-    return QFile::decodeName(bytes(carried));
-}
-
-QString defaultStateDirectory() {
-    const QString xdg = QProcessEnvironment::systemEnvironment().value("XDG_STATE_HOME");
-    const QString base = xdg.isEmpty() ? QDir::homePath() + "/.local/state" : xdg;
+QByteArray defaultStateDirectory() {
+    const QByteArray xdg = qgetenv("XDG_STATE_HOME");
+    const QByteArray base =
+        xdg.isEmpty() ? QFile::encodeName(QDir::homePath()) + "/.local/state" : xdg;
     return base + "/zizarir";
 }
 
-QString absoluteClean(const QString &path) {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+QByteArray workingFolder() {
+    std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+    return folder ? QByteArray(folder.get()) : QByteArray("/");
+}
+
+QByteArray absoluteBytes(const QByteArray &path) {
+    return path.startsWith('/') ? path : workingFolder() + '/' + path;
 }
 
 // The path as bytes, made absolute and without ".", ".." or doubled "/", keeping its bytes.
 QByteArray absoluteCleanBytes(const QByteArray &path) {
-    QByteArray full =
-        path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
+    const QByteArray full = absoluteBytes(path);
     QList<QByteArray> parts;
     for (const QByteArray &part : full.split('/')) {
         if (part.isEmpty() || part == ".") continue;
@@ -89,29 +92,54 @@ LaunchRequest failure(const QByteArray &message) {
     return {std::nullopt, "zizarir: " + message + '\n', 2};
 }
 
-// The logical path of the book named on the command line, found through the host-path map;
-// the comics folder may be reached through symbolic links on either side.
-QByteArray logicalBookPath(const QByteArray &argument) {
-    const QByteArray book = absoluteCleanBytes(argument);
-    const QByteArray logical = LogicalComicsPath(book);
-    if (!logical.isEmpty()) return logical;
-    const QByteArray comics = QFile::encodeName(HostComicsDirectory());
-    const QByteArray realBook = canonical(book), realComics = canonical(comics);
-    if (realBook.isEmpty() || realComics.isEmpty() || !realBook.startsWith(realComics + '/'))
-        return {};
-    return LogicalComicsPath(comics + realBook.mid(realComics.size()));
+bool isFolder(const QByteArray &path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<QByteArray> replayFileProblem(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return QByteArray("no such file");
-    if (info.isDir()) return QByteArray("is a folder, not a file");
+// The logical path of the book at real path `real`, named on the command line as `given`: the
+// path as given, cleaned, when the kernel reaches that same file by it (so a link inside the
+// comics folder keeps its name, and its reading position); else the real path under the comics
+// folder's real path. Empty when the file lies outside the comics folder.
+QByteArray logicalBookPath(const QByteArray &given, const QByteArray &real) {
+    const QByteArray lexical = LogicalComicsPath(absoluteCleanBytes(given));
+    if (!lexical.isEmpty() && canonical(HostPathBytes(PathFromBytes(lexical))) == real) {
+        return lexical;
+    }
+    const QByteArray comics = PathBytes(HostComicsDirectory());
+    const QByteArray realComics = canonical(comics);
+    if (realComics.isEmpty() || !real.startsWith(realComics + '/')) return {};
+    return LogicalComicsPath(comics + real.mid(realComics.size()));
+}
+
+std::optional<QByteArray> replayFileProblem(const QByteArray &path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return QByteArray("no such file");
+    if (S_ISDIR(info.st_mode)) return QByteArray("is a folder, not a file");
     std::vector<AccelerometerReport> reports;
     ReplayFileFault fault;
-    if (ReadAccelerometerReplay(path, &reports, &fault)) return std::nullopt;
+    if (ReadAccelerometerReplay(PathFromBytes(path), &reports, &fault)) return std::nullopt;
     if (fault.line == 0) return "cannot be read: " + fault.reason.toUtf8();
     return "line " + QByteArray::number(fault.line) + " is not three numbers: \"" + fault.text +
            '"';
+}
+
+// Makes the settings folder exist, parents too, and answers what keeps it from holding the
+// state files: a reader that could never save must not start.
+std::optional<QByteArray> stateFolderProblem(const QByteArray &folder) {
+    QByteArray made;
+    for (const QByteArray &part : folder.split('/')) {
+        if (part.isEmpty()) continue;
+        made += '/' + part;
+        if (::mkdir(made.constData(), 0755) != 0 && errno != EEXIST) {
+            return "cannot be created: " + QByteArray(std::strerror(errno));
+        }
+    }
+    if (!isFolder(folder)) return QByteArray("not a folder");
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        return "cannot be written: " + QByteArray(std::strerror(errno));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -149,21 +177,28 @@ LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments) {
     if (parser.isSet(version)) return {std::nullopt, "zizarir " ZZ_VERSION "\n", 0};
 
     LaunchOptions options;
-    options.comicsDirectory = absoluteClean(parser.isSet(comics) ? hostString(parser.value(comics))
-                                                                 : QDir::homePath() + "/Comics");
-    options.stateDirectory = absoluteClean(parser.isSet(state) ? hostString(parser.value(state))
-                                                               : defaultStateDirectory());
+    const QByteArray comicsFolder =
+        absoluteCleanBytes(parser.isSet(comics) ? bytes(parser.value(comics))
+                                                : QFile::encodeName(QDir::homePath()) + "/Comics");
+    const QByteArray stateGiven =
+        parser.isSet(state) ? bytes(parser.value(state)) : defaultStateDirectory();
+    if (stateGiven.isEmpty()) return failure("--state \"\": names no folder");
+    const QByteArray stateFolder = absoluteCleanBytes(stateGiven);
+    options.comicsDirectory = PathFromBytes(comicsFolder);
+    options.stateDirectory = PathFromBytes(stateFolder);
     if (parser.isSet(comics)) {
-        const QFileInfo info(options.comicsDirectory);
+        struct stat info {};
         // A folder that is missing may be a drive not mounted yet: the list shows it empty.
-        if (info.exists() && !info.isDir()) {
-            return failure("--comics " + bytes(parser.value(comics)) + ": not a folder");
+        if (::stat(comicsFolder.constData(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            return failure("--comics " + EscapedBytes(bytes(parser.value(comics))) +
+                           ": not a folder");
         }
     }
     if (parser.isSet(accel)) {
-        options.accelerometerReplay = absoluteClean(hostString(parser.value(accel)));
-        if (const auto problem = replayFileProblem(options.accelerometerReplay)) {
-            return failure("--accel " + bytes(parser.value(accel)) + ": " + *problem);
+        const QByteArray replay = absoluteCleanBytes(bytes(parser.value(accel)));
+        options.accelerometerReplay = PathFromBytes(replay);
+        if (const auto problem = replayFileProblem(replay)) {
+            return failure("--accel " + EscapedBytes(bytes(parser.value(accel))) + ": " + *problem);
         }
     }
     if (parser.isSet(orientation)) {
@@ -184,18 +219,26 @@ LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments) {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) return failure("one book at a time: " + bytes(positional.join(' ')));
     if (positional.size() == 1) {
+        // The file is the one the kernel reaches by the path given, links and ".." included.
         const QByteArray book = bytes(positional.first());
-        options.book = logicalBookPath(book);
-        if (options.book.isEmpty()) {
-            return failure(book + ": not in the comics folder " +
-                           QFile::encodeName(options.comicsDirectory));
-        }
+        const QByteArray real = canonical(absoluteBytes(book));
         struct stat info {};
-        const bool isFile =
-            ::stat(absoluteCleanBytes(book).constData(), &info) == 0 && S_ISREG(info.st_mode);
-        if (!isFile) return failure(book + ": no such book");
-        if (!FitsBookPath(PathFromBytes(options.book)))
-            return failure(book + ": path too long");
+        if (real.isEmpty() || ::stat(real.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            if (LogicalComicsPath(absoluteCleanBytes(book)).isEmpty() && !real.isEmpty()) {
+                return failure(book + ": not in the comics folder " + comicsFolder);
+            }
+            return failure(book + ": no such book");
+        }
+        options.book = logicalBookPath(book, real);
+        if (options.book.isEmpty()) {
+            return failure(book + ": not in the comics folder " + comicsFolder);
+        }
+        if (!FitsBookPath(PathFromBytes(options.book))) return failure(book + ": path too long");
+    }
+    if (const auto problem = stateFolderProblem(stateFolder)) {
+        return failure((parser.isSet(state) ? "--state " + EscapedBytes(stateGiven)
+                                            : EscapedBytes(stateFolder)) +
+                       ": " + *problem);
     }
     return LaunchRequest{options, {}, 0};
 }

@@ -8,9 +8,10 @@
 #include <optional>
 
 struct LaunchOptions {
+    // Host paths as path strings (path_bytes.h): they keep bytes that are not UTF-8.
     QString comicsDirectory;      // host folder shown as the comics folder
     QString stateDirectory;       // host folder holding Pref.dat and Page.dat
-    QString accelerometerReplay;  // a file of "x y z" reports to play, or empty
+    QString accelerometerReplay;  // a regular file of "x y z" reports to play, or empty
     std::optional<int> orientation;
     double scale = 0.0;  // a multiple of 0.25; 0: chosen to fit the screen
     bool fullScreen = false;
@@ -28,7 +29,8 @@ struct LaunchRequest {
 
 // Reads the arguments as the bytes the system passed (the first is the program's name) and
 // checks everything that can be checked before a window exists: the replay file, the folders,
-// the numbers, and that a book given lies in the comics folder.
+// the numbers, and that a book given lies in the comics folder. Last, it makes the settings
+// folder exist: one that cannot be made or written is a fault, for a reader that cannot save.
 LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments);
 
 // The arguments of main as bytes.

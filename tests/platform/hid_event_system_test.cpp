@@ -1,11 +1,13 @@
 #include "hid_event_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 #include "hid_replay_service.h"
 #include "keyboard_tilt.h"
@@ -148,6 +150,33 @@ TEST_F(HIDEventSystemTest, OpenedServicesReportToTheCallback) {
     EXPECT_EQ(receivedX(), std::vector<float>{0.5f});
 }
 
+// A report that is not finite, or beyond what any phone reads (16 g), is a fault of its source:
+// it reaches neither the callback nor the orientation, and the reports after it do.
+TEST_F(HIDEventSystemTest, ImplausibleReportsAreDropped) {
+    FakeService *fake = nullptr;
+    HIDEventSystem::setServiceProvider([&fake] {
+        std::vector<std::unique_ptr<HIDService>> services;
+        services.push_back(std::make_unique<FakeService>());
+        fake = static_cast<FakeService *>(services.front().get());
+        return services;
+    });
+    ASSERT_TRUE(HIDEventSystem::create()->open(collect, nullptr, nullptr));
+    receivedX().clear();
+    HIDEventSystem::setReportsGiveOrientation(true);
+    UIHardware::setDeviceOrientation(1);
+    for (const float x :
+         {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+          std::numeric_limits<float>::quiet_NaN(), 3e38f, -3e38f, 16.5f, -16.5f}) {
+        fake->send(x);
+    }
+    EXPECT_EQ(UIHardware::deviceOrientation(true), 1);
+    fake->send(16.0f);
+    fake->send(-0.25f);
+    EXPECT_EQ(receivedX(), (std::vector<float>{16.0f, -0.25f}));
+    HIDEventSystem::setReportsGiveOrientation(false);
+    UIHardware::setDeviceOrientation(1);
+}
+
 TEST_F(HIDEventSystemTest, ReportsSetTheOrientationOnlyWhenTheyGiveIt) {
     FakeService *fake = nullptr;
     HIDEventSystem::setServiceProvider([&fake] {
@@ -201,6 +230,55 @@ TEST(AccelerometerReplay, LineThatIsNotAReportIsAFault) {
     EXPECT_EQ(AccelerometerReplayService(), nullptr);
     SetAccelerometerReplayFile({});
 }
+
+// Only a regular file is read, and no line past 256 bytes: a pipe or a device would be read
+// before any window for ever, a huge line would take its size in memory. A bad line is shown
+// escaped, on one line.
+struct ReplayFaultCase {
+    const char *name;
+    QByteArray contents;  // null: the file is a named pipe
+    int line;
+    QByteArray text;
+};
+
+void PrintTo(const ReplayFaultCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class AccelerometerReplayFault : public testing::TestWithParam<ReplayFaultCase> {};
+
+TEST_P(AccelerometerReplayFault, IsFoundWithoutReadingOn) {
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath("tilt.txt"));
+    if (GetParam().contents.isNull()) {
+        ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+    } else {
+        QFile file(folder.filePath("tilt.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().contents);
+    }
+    std::vector<AccelerometerReport> reports;
+    ReplayFileFault fault;
+    EXPECT_FALSE(ReadAccelerometerReplay(QFile::decodeName(path), &reports, &fault));
+    EXPECT_EQ(fault.line, GetParam().line);
+    EXPECT_EQ(fault.text, GetParam().text);
+    if (GetParam().line == 0) {
+        EXPECT_EQ(fault.reason, "not a regular file");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccelerometerReplayFault,
+    testing::Values(ReplayFaultCase{"NamedPipe", QByteArray(), 0, {}},
+                    ReplayFaultCase{"LineOver256Bytes", "0 -1 0\n" + QByteArray(300, '0') + "\n", 2,
+                                    QByteArray(40, '0')},
+                    ReplayFaultCase{
+                        "LongLineWithoutEnd", "0 -1 0\n" + QByteArray(1 << 20, ' '), 2, {}},
+                    ReplayFaultCase{"ControlBytesShownEscaped", "0 -1 0\n0 \x1b[2J\\ \xff\r1\n", 2,
+                                    "0 \\x1b[2J\\\\ \\xff\\x0d1"}),
+    [](const testing::TestParamInfo<ReplayFaultCase> &info) {
+        return std::string(info.param.name);
+    });
 
 TEST(AccelerometerReplay, UnreadableFileGivesNoService) {
     std::vector<AccelerometerReport> reports;

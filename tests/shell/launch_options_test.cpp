@@ -1,6 +1,7 @@
 #include "launch_options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "host_paths.h"
+#include "path_bytes.h"
 
 namespace {
 
@@ -22,7 +24,14 @@ protected:
         write("plain.txt", "text");
         write("tilt.txt", "# held\n0 -1 0\n\n 0.5\t-0.8 0 \n");
         write("bad-tilt.txt", "0 -1 0\n0 -1\n");
+        write("escape-tilt.txt", "0 -1 0\n\x01\xff\\\n");
         QDir(folder.path()).mkpath("tilt-folder");
+        ASSERT_EQ(::mkfifo(path("tilt-pipe").constData(), 0600), 0);
+        // Comics/out leads outside: Comics/out/.. is the folder above its target.
+        QDir(folder.path()).mkpath("elsewhere/inner");
+        QDir(folder.path()).mkpath("elsewhere/Sub");
+        write("elsewhere/Sub/Vol 1.cbz", "PK");
+        ASSERT_TRUE(QFile::link(folder.filePath("elsewhere/inner"), folder.filePath("Comics/out")));
     }
     void write(const QString &name, const QByteArray &bytes) {
         QFile file(folder.filePath(name));
@@ -74,7 +83,21 @@ const BadLine kBadLines[] = {
     {"accel_bad_line",
      {"--accel", "@/bad-tilt.txt"},
      "--accel @/bad-tilt.txt: line 2 is not three numbers: \"0 -1\""},
+    {"accel_pipe",
+     {"--accel", "@/tilt-pipe"},
+     "--accel @/tilt-pipe: cannot be read: not a regular file"},
+    {"accel_bad_line_escaped",
+     {"--accel", "@/escape-tilt.txt"},
+     "--accel @/escape-tilt.txt: line 2 is not three numbers: \"\\x01\\xff\\\\\""},
     {"comics_a_file", {"--comics", "@/plain.txt"}, "--comics @/plain.txt: not a folder"},
+    {"state_empty", {"--state", ""}, "--state \"\": names no folder"},
+    {"state_a_file", {"--state", "@/plain.txt"}, "--state @/plain.txt: not a folder"},
+    {"state_under_a_file",
+     {"--state", "@/plain.txt/state"},
+     "--state @/plain.txt/state: cannot be created: Not a directory"},
+    {"book_dotdot_after_a_link_outside",
+     {"@/Comics/out/../Sub/Vol 1.cbz"},
+     "@/Comics/out/../Sub/Vol 1.cbz: not in the comics folder @/Comics"},
     {"scale_too_large",
      {"--scale", "8.25"},
      "--scale 8.25: takes a number from 0.25 to 8 in steps of 0.25"},
@@ -163,6 +186,31 @@ TEST_F(LaunchOptionsTest, BookIsFoundThroughALinkedComicsFolder) {
                             path("Comics/Sub/Vol 1.cbz")});
     ASSERT_TRUE(request.options);
     EXPECT_EQ(request.options->book, QByteArray(kComicsRoot) + "/Sub/Vol 1.cbz");
+}
+
+// Folder names are bytes too: a name that is not UTF-8 reaches the host as it was given, and the
+// state folder is made under it.
+TEST_F(LaunchOptionsTest, FolderNamesKeepTheirBytes) {
+    const QByteArray comics = path("") + "/c-\xef";
+    const QByteArray state = path("") + "/s-\xef";
+    ASSERT_EQ(::mkdir(comics.constData(), 0755), 0);
+    const LaunchRequest request =
+        ParseLaunchOptions({"zizarir", "--comics", comics, "--state", state});
+    ASSERT_TRUE(request.options) << request.text.constData();
+    EXPECT_EQ(PathBytes(request.options->comicsDirectory), comics);
+    EXPECT_EQ(PathBytes(request.options->stateDirectory), state);
+    EXPECT_EQ(HostPathBytes(kComicsRoot), comics);
+    struct stat info {};
+    EXPECT_EQ(::stat(state.constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+// A link inside the comics folder keeps its name, which is the book's key.
+TEST_F(LaunchOptionsTest, BookThroughALinkInsideKeepsTheLinksPath) {
+    ASSERT_TRUE(QFile::link(folder.filePath("Comics/Sub"), folder.filePath("Comics/Current")));
+    const LaunchRequest request = parse({path("Comics/Current/Vol 1.cbz")});
+    ASSERT_TRUE(request.options) << request.text.constData();
+    EXPECT_EQ(request.options->book, QByteArray(kComicsRoot) + "/Current/Vol 1.cbz");
 }
 
 // Names on Linux are bytes: a Latin-1 name comes through as it is.
