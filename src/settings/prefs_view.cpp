@@ -15,6 +15,17 @@
 #include "ui_preferences_text_table_cell.h"
 #include "ui_switch_control.h"
 
+namespace {
+
+// The number a field holds, within its range; the field shows that number from now on.
+int32_t settleNumber(UIPreferencesTextTableCell *cell, int32_t min, int32_t max) {
+    const int32_t value = std::clamp(IntValue(cell->value()), min, max);
+    cell->setValue(QString::number(value));
+    return value;
+}
+
+}  // namespace
+
 // One switch row: its label, the cell field that holds it and the setting it shows.
 struct PrefsView::SwitchRow {
     const char *label;
@@ -97,12 +108,14 @@ void PrefsView::buildNumberRows(float width) {
         const char *label;
         UIPreferencesTextTableCell *PrefsView::*cell;
         int32_t value;
+        int32_t min;
+        int32_t max;
     };
     const NumberRow rows[] = {
         {QT_TRANSLATE_NOOP("Zizarir", "Button size(48-160)"), &PrefsView::_buttonsizecell,
-         prefData.buttonSize},
+         prefData.buttonSize, kMinButtonSize, kMaxButtonSize},
         {QT_TRANSLATE_NOOP("Zizarir", "Scroll speed(1-100)"), &PrefsView::_scrollspeedcell,
-         prefData.scrollSpeed},
+         prefData.scrollSpeed, kMinScrollSpeed, kMaxScrollSpeed},
     };
     for (const NumberRow &row : rows) {
         auto *cell = new UIPreferencesTextTableCell(CGRectMake(0, 48, width, kRowHeight), this);
@@ -110,6 +123,9 @@ void PrefsView::buildNumberRows(float width) {
         cell->setValue(QString::number(row.value));
         cell->setTitle(Localized(row.label));
         cell->textField()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);  // on-screen keypads
+        // Once editing ends the field shows the number that will be stored.
+        QObject::connect(cell->textField(), &QLineEdit::editingFinished, cell,
+                         [cell, min = row.min, max = row.max] { settleNumber(cell, min, max); });
         this->*row.cell = cell;
     }
 }
@@ -140,10 +156,8 @@ void PrefsView::done() {
         auto *control = qobject_cast<UISwitchControl *>((this->*row.cell)->control());
         prefData.*row.field = control && control->valueForKey("value").toBool() ? 1 : 0;
     }
-    prefData.buttonSize =
-        std::clamp(IntValue(_buttonsizecell->value()), kMinButtonSize, kMaxButtonSize);
-    prefData.scrollSpeed =
-        std::clamp(IntValue(_scrollspeedcell->value()), kMinScrollSpeed, kMaxScrollSpeed);
+    prefData.buttonSize = settleNumber(_buttonsizecell, kMinButtonSize, kMaxButtonSize);
+    prefData.scrollSpeed = settleNumber(_scrollspeedcell, kMinScrollSpeed, kMaxScrollSpeed);
     SavePref();
     if (_delegate) _delegate->prefsViewDone(this);
 }

@@ -66,6 +66,8 @@ private:
     void showStartupSheet();
     UIAlertSheet *showSheet(const QString &title, const QString &body, const QStringList &buttons,
                             UIView *above, Qt::TextElideMode titleElision = Qt::ElideMiddle);
+    // Shows the folder at `path` in the other folder list, one navigation level deeper.
+    void enterFolder(const QString &path, int style);
     void switchFolderList();
     void openChosenBook(bool atSavedPage);
     void openBook(const char *path, bool atSavedPage);

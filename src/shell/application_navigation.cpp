@@ -36,12 +36,7 @@ void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
         NSFileManager::defaultManager()->fileExistsAtPathIsDirectory(path, &isDirectory);
     CopyPathToBuffer(path, NowFilePath);
     if (exists && isDirectory) {
-        switchFolderList();
-        _currentBrowser->setPath(path);
-        _currentBrowser->reloadData();
-        _navbar->pushNavigationItem(new UINavigationItem(DisplayablePath(lastPathComponent(path))));
-        _tabletransition->transitionToView(1, _currentBrowser);
-        tmpAlertDispId = 1;
+        enterFolder(path, 1);
         return;
     }
     // The book as its user knows it on this computer ("~/Comics/…"), losing the start of the
@@ -51,6 +46,15 @@ void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
                Localized("Page List"), Localized("Cancel")},
               _currentBrowser, Qt::ElideLeft);
     tmpAlertSheetId = 2;
+}
+
+void Application::enterFolder(const QString &path, int style) {
+    switchFolderList();
+    _currentBrowser->setPath(path);
+    _currentBrowser->reloadData();
+    _navbar->pushNavigationItem(new UINavigationItem(DisplayablePath(lastPathComponent(path))));
+    _tabletransition->transitionToView(style, _currentBrowser);
+    tmpAlertDispId = 1;
 }
 
 void Application::exNavBarPopNavigationItem(ExNavBar *) {
@@ -117,7 +121,18 @@ void Application::openChosenBook(bool atSavedPage) {
 }
 
 void Application::openBookFromLaunch(const QByteArray &logicalPath) {
-    if (!CopyPathToBuffer(PathFromBytes(logicalPath), NowFilePath)) return;
+    const QString book = PathFromBytes(logicalPath);
+    if (!FitsBookPath(book)) return;
+    // The list stands at the book's folder, as if the book had been chosen there: leaving the
+    // book comes back to it, and the back button climbs from it to the comics folder.
+    const QString root = QString::fromUtf8(kComicsFolder);
+    QString folder = root;
+    for (const QString &name :
+         stringByDeletingLastPathComponent(book).mid(root.size()).split(u'/', Qt::SkipEmptyParts)) {
+        folder = stringByAppendingPathComponent(folder, name);
+        enterFolder(folder, 0);
+    }
+    CopyPathToBuffer(book, NowFilePath);
     if (m_startupSheet) m_startupSheet->dismissAnimated(false);
     openChosenBook(true);
 }

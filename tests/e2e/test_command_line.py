@@ -41,6 +41,61 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(result.stderr.decode(), line + "\n")
                 self.assertEqual(result.stdout, b"")
 
+    def test_state_folder_that_cannot_hold_the_state_files_is_refused(self):
+        a_file = os.path.join(self.reader.tmp, "a-file")
+        open(a_file, "wb").close()
+        cases = [
+            ([""], 'zizarir: --state "": names no folder'),
+            ([a_file], "zizarir: --state %s: not a folder" % a_file),
+            ([a_file + "/below"], "zizarir: --state %s/below: cannot be created: Not a directory"
+             % a_file),
+        ]
+        for value, line in cases:
+            with self.subTest(state=value):
+                result = run("--comics", self.reader.comics, "--state", *value)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(), line + "\n")
+        self.assertEqual(sorted(os.listdir(self.reader.tmp)), ["Comics", "a-file"])
+
+    def test_replay_file_that_is_a_pipe_or_has_a_long_line_is_refused_at_once(self):
+        pipe = os.path.join(self.reader.tmp, "tilt-pipe")
+        os.mkfifo(pipe)
+        long_line = os.path.join(self.reader.tmp, "tilt-long")
+        with open(long_line, "wb") as f:
+            f.write(b"0 -1 0\n\x1b[2J" + b"9" * (1 << 20) + b"\n")
+        cases = [
+            (pipe, "--accel %s: cannot be read: not a regular file" % pipe),
+            (long_line, '--accel %s: line 2 is not three numbers: "\\x1b[2J%s"'
+             % (long_line, "9" * 36)),
+        ]
+        for path, line in cases:
+            with self.subTest(path=path):
+                result = run("--comics", self.reader.comics, "--accel", path)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(), "zizarir: " + line + "\n")
+
+    def test_state_folder_named_in_bytes_that_are_not_utf8_keeps_them(self):
+        state = os.path.join(self.reader.tmp, "s-\udcef").encode("utf-8", "surrogateescape")
+        self.reader.state = state.decode("utf-8", "surrogateescape")
+        self.reader.launch()
+        self.assertEqual(self.reader.terminate(), 0)
+        self.assertIn(b"s-\xef", os.listdir(self.reader.tmp.encode()))
+        self.assertTrue(os.path.exists(os.path.join(state, b"Page.dat")))
+        self.assertNotIn("s-\ufffd", os.listdir(self.reader.tmp))
+
+    def test_book_path_through_a_link_and_dotdot_opens_the_file_the_kernel_reaches(self):
+        # Comics/out leads outside the comics folder: Comics/out/../Sub/Vol 1.zip is the file
+        # beside the link's target, not the book in Comics/Sub.
+        elsewhere = os.path.join(self.reader.tmp, "elsewhere", "inner")
+        os.makedirs(elsewhere)
+        make_book(os.path.join(self.reader.tmp, "elsewhere", "Sub", "Vol 1.zip"))
+        os.symlink(elsewhere, os.path.join(self.reader.comics, "out"))
+        given = os.path.join(self.reader.comics, "out", "..", "Sub", "Vol 1.zip")
+        result = run("--comics", self.reader.comics, "--state", self.reader.state, given)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr.decode(), "zizarir: %s: not in the comics folder %s\n"
+                         % (given, self.reader.comics))
+
     def test_help_and_version_answer_on_standard_output(self):
         help_ = run("--help")
         self.assertEqual(help_.returncode, 0)
@@ -64,6 +119,20 @@ class CommandLineTest(unittest.TestCase):
 
         reader.launch()
         reader.wait_for_pixel(160, 240, PAGE_COLOURS[1], what="the saved page")
+        self.assertEqual(reader.terminate(), 0)
+
+
+    def test_leaving_a_book_from_the_command_line_shows_its_folder(self):
+        reader = self.reader
+        reader.args = [self.book]
+        reader.launch()
+        reader.wait_for_pixel(160, 240, PAGE_COLOURS[0], what="the book's first page")
+        reader.key("Escape")
+        reader.wait_for_rest()
+        # In Sub the first row is the book, which offers its sheet; at the top it would be the
+        # folder Sub, which opens without one.
+        reader.click(160, 70)
+        reader.wait_for_sheet(4)
         self.assertEqual(reader.terminate(), 0)
 
 

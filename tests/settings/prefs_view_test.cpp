@@ -181,7 +181,17 @@ private slots:
         textAt(row)->setValue(typed);
         pressBarButton("rightButton");
         QCOMPARE(row == kButtonSize ? prefData.buttonSize : prefData.scrollSpeed, stored);
-        QCOMPARE(textAt(row)->value(), typed);  // the field keeps the text as typed
+        QCOMPARE(textAt(row)->value(), QString::number(stored));  // the field shows what is stored
+    }
+
+    // Leaving the field (here by Return) shows the number that will be stored, before Done.
+    void fieldShowsTheStoredNumberOnceEditingEnds() {
+        textAt(kScrollSpeed)->setValue("150");
+        QTest::keyClick(textAt(kScrollSpeed)->textField(), Qt::Key_Return);
+        QCOMPARE(textAt(kScrollSpeed)->value(), QString("100"));
+        textAt(kButtonSize)->setValue("75abc");
+        QTest::keyClick(textAt(kButtonSize)->textField(), Qt::Key_Return);
+        QCOMPARE(textAt(kButtonSize)->value(), QString("75"));
     }
 
     void everyBarButtonButHelpIsDone_data() {

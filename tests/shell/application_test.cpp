@@ -60,6 +60,7 @@ private slots:
     void savedPositionOfAFinishedBookOpensPageZero();
     void pageListOpensAPageWithoutChangingTheLastBook();
     void actionSheetOverThePageListOffersSettingsAndCancel();
+    void bookFromTheCommandLineReturnsToItsFolder();
     void settingsDoneReturnsToTheList();
     void aPathTooLongForTheBuffersIsNotOffered();
     void aPageThatIsNoImageOpensTheNextImage_data();
@@ -196,6 +197,23 @@ void ApplicationTest::pageListOpensAPageWithoutChangingTheLastBook() {
     QCOMPARE(tmpAlertDispId, 1);
     m_app->navigationBar()->popNavigationItem();  // and one level up
     QCOMPARE(m_app->currentBrowser()->path(), kComics + "/Sub");
+}
+
+// A book named on the command line opens as if it had been chosen in its folder: leaving it
+// shows that folder, and the back button climbs to the comics folder.
+void ApplicationTest::bookFromTheCommandLineReturnsToItsFolder() {
+    m_app->openBookFromLaunch((kComics + "/Sub/Deeper/Beta.zip").toUtf8());
+    QCOMPARE(IsViewingComic, 1);
+    m_app->imageViewFileEnd(m_app->imageView(), m_app->imageView());
+    QVERIFY(m_app->tableTransition()->containsView(m_app->currentBrowser()));
+    QCOMPARE(m_app->currentBrowser()->path(), kComics + "/Sub/Deeper");
+    QCOMPARE(m_app->navigationBar()->topItem()->title(), QString("Deeper"));
+    QCOMPARE(tmpAlertDispId, 1);
+    m_app->navigationBar()->popNavigationItem();
+    QCOMPARE(m_app->currentBrowser()->path(), kComics + "/Sub");
+    m_app->navigationBar()->popNavigationItem();
+    QCOMPARE(m_app->currentBrowser()->path(), kComics);
+    QCOMPARE(m_app->navigationBar()->topItem()->title(), QString("Select file"));
 }
 
 void ApplicationTest::actionSheetOverThePageListOffersSettingsAndCancel() {
