@@ -1,7 +1,6 @@
 """Tilt page turning: a replayed accelerometer, or a Linux one, turns the page of an open book."""
 
 import os
-import shutil
 import threading
 import time
 import unittest
@@ -115,7 +114,8 @@ class TiltTest(unittest.TestCase):
             tilter.stop()
         self.assertEqual(reader.output(), "")
 
-        shutil.rmtree(device.folder)
+        # The device goes at once, as when it is unplugged: a read never finds half of its files.
+        os.rename(device.folder, os.path.join(reader.tmp, "unplugged"))
         expected = "failed: %s/in_accel_x_raw: No such file or directory\n" % device.folder
         wait_until(lambda: reader.output() == expected, what="the failure line")
         reader.key("Right")
