@@ -6,6 +6,7 @@
 #include "device_sources.h"
 #include "launch_options.h"
 #include "localization.h"
+#include "panel_listing.h"
 #include "suspension_watcher.h"
 #include "termination_signals.h"
 #include "ui_font.h"
@@ -22,6 +23,15 @@ int main(int argc, char **argv) {
         return request.exitCode;
     }
     const LaunchOptions &options = *request.options;
+    if (!options.panelsBook.isEmpty()) {
+        const QCoreApplication core(argc, argv);  // finds the image format plugins
+        const ReadingDirection direction = options.panelsLeftToRight
+                                               ? ReadingDirection::LeftToRight
+                                               : ReadingDirection::RightToLeft;
+        if (WriteBookPanels(options.panelsBook, direction, stdout)) return 0;
+        std::fprintf(stderr, "zizarir: %s: not a book\n", options.panelsBook.constData());
+        return 2;
+    }
 
     ApplyWindowScale(options);
     QApplication qtApplication(argc, argv);

@@ -163,7 +163,12 @@ LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments) {
     const QCommandLineOption scale("scale", "Window scale, 0.25 to 8 in steps of 0.25.", "N");
     const QCommandLineOption fullScreen("fullscreen",
                                         "Fill the screen, the page centred on black.");
+    const QCommandLineOption panels(
+        "panels", "Print the panels of each page of FILE as JSON lines, then quit.");
+    const QCommandLineOption leftToRight("left-to-right",
+                                         "With --panels: the book reads left to right.");
     parser.addOptions({help, version, comics, state, accel, orientation, scale, fullScreen});
+    parser.addOptions({panels, leftToRight});
     parser.addPositionalArgument("FILE", "A book in the comics folder, opened at its saved page.",
                                  "[FILE]");
     QStringList carried;
@@ -175,6 +180,13 @@ LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments) {
         return {std::nullopt, bytes(parser.helpText()).replace("<executable_name>", "zizarir"), 0};
     }
     if (parser.isSet(version)) return {std::nullopt, "zizarir " ZZ_VERSION "\n", 0};
+    if (parser.isSet(panels)) {
+        if (parser.positionalArguments().size() != 1) return failure("--panels takes one book");
+        LaunchOptions options;
+        options.panelsBook = absoluteCleanBytes(bytes(parser.positionalArguments().first()));
+        options.panelsLeftToRight = parser.isSet(leftToRight);
+        return {options, {}, 0};
+    }
 
     LaunchOptions options;
     const QByteArray comicsFolder =

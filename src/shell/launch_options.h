@@ -15,7 +15,9 @@ struct LaunchOptions {
     std::optional<int> orientation;
     double scale = 0.0;  // a multiple of 0.25; 0: chosen to fit the screen
     bool fullScreen = false;
-    QByteArray book;  // logical path of the book to open at launch, or empty
+    QByteArray book;        // logical path of the book to open at launch, or empty
+    QByteArray panelsBook;  // --panels: a book (host path) whose panels are printed, no window
+    bool panelsLeftToRight = false;
 };
 
 // What a command line asks for: to run with `options`, or to stop at once after printing

@@ -7,6 +7,8 @@ add_library(zz_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/hostile_books.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory_zip_io.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_images.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/panel_layouts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/panel_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/zip_builder.cpp
 )
 zz_use_header_set(zz_test_support headless)
