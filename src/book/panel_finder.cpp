@@ -10,6 +10,9 @@ namespace {
 constexpr double kGutterInkShare = 0.5;
 // Gutters are at least this share of the page's long side thick (and 2 working pixels).
 constexpr double kMinGutterShare = 1.0 / 250;
+// Beside a gutter, one of the first lines holds at least this share of drawing.
+constexpr double kMinEdgeShare = 0.25;
+constexpr int kEdgeDepth = 3;
 // Panels are at least these shares of the page's width and height.
 constexpr double kMinPanelWidthShare = 0.06;
 constexpr double kMinPanelHeightShare = 0.04;
@@ -84,6 +87,23 @@ private:
         }
     }
 
+    // A gutter runs between panels' edges: a line of drawing along it on either side (a frame,
+    // or art up to the panel's edge). A band of empty lines between a panel's own frames, as
+    // inside a panel left white, has none.
+    bool edgedBand(const Region &r, const Profile &p, bool vertical, int start, int end) const {
+        const int from = vertical ? r.x0 : r.y0, to = vertical ? r.x1 : r.y1;
+        const std::vector<int> &counts = vertical ? p.columns : p.rows;
+        const double length = vertical ? r.y1 - r.y0 : r.x1 - r.x0;
+        auto edged = [&](int first, int step) {
+            for (int i = 0, line = first; i < kEdgeDepth && line >= from && line < to;
+                 ++i, line += step) {
+                if (counts[size_t(line - from)] >= kMinEdgeShare * length) return true;
+            }
+            return false;
+        };
+        return edged(start - 1, -1) && edged(end, 1);
+    }
+
     // The parts of the region between gutters running across it, or nothing when none does.
     std::vector<Region> cutAcross(const Region &r, const Profile &p, bool vertical) const {
         const int from = vertical ? r.x0 : r.y0, to = vertical ? r.x1 : r.y1;
@@ -96,7 +116,7 @@ private:
             }
             int end = line;
             while (end < to && gutterLine(r, p, vertical, end)) ++end;
-            if (end - line >= minGutter_) {
+            if (end - line >= minGutter_ && edgedBand(r, p, vertical, line, end)) {
                 parts.push_back(vertical ? Region{partStart, r.y0, line, r.y1}
                                          : Region{r.x0, partStart, r.x1, line});
                 partStart = end;

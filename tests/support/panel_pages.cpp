@@ -108,8 +108,11 @@ void addGrain(QImage &image, PanelRandom &random, int grain) {
     }
 }
 
-QImage render(QSize size, const PanelLayout &layout, const Paper &paper, PanelRandom &random,
-              double bottomMargin) {
+QImage render(QSize size, const PanelLayout &layout, const Paper &paper, PanelRandom &random) {
+    double lowest = 0;
+    for (const QPolygonF &frame : layout.frames)
+        lowest = std::max(lowest, frame.boundingRect().bottom());
+    const double bottomMargin = size.height() - lowest;
     QImage image(size, QImage::Format_RGB32);
     image.fill(paper.background);
     QPainter painter(&image);
@@ -231,7 +234,7 @@ PanelPage DrawPanelPage(PanelPageKind kind, int seed) {
         paper.grain = 8, paper.jpegQuality = 80;
         if (random.chance(0.5)) AddBalloons(random, layout, sizeF, gutter);
     }
-    page.image = render(size, layout, paper, random, margins.bottom);
+    page.image = render(size, layout, paper, random);
     const double grow = paper.frames ? frameWidth(size) / 2 : 0;
     for (const QPolygonF &frame : layout.frames) {
         const QRectF box = frame.boundingRect().adjusted(-grow, -grow, grow, grow);
