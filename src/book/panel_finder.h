@@ -6,7 +6,8 @@
 // averaging blocks, which also quiets scanner grain and compression noise); the background
 // colour is the flat colour most of the page's border shows; the pixels that differ from it are
 // the drawing. Gutters are bands of rows or columns with little drawing in them whose ends are
-// background, so a balloon crossing a gutter does not join the panels on either side; the
+// background and which have a line of drawing (a frame, art to the panel's edge) along either
+// side, so a balloon crossing a gutter does not join the panels on either side; the
 // page is cut along them again and again, and what no straight band divides is divided into
 // the drawing's connected pieces, so slanted gutters separate panels too. Pieces too small to
 // be panels (page numbers, specks) are dropped, and a panel drawn inside another (an inset) is
