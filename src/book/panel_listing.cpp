@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "archive_file.h"
 #include "page_decoder.h"
 #include "page_list.h"
 
@@ -32,13 +31,13 @@ QByteArray panelLine(int index, QSize page, const std::vector<QRect> &panels, do
 }  // namespace
 
 bool WriteBookPanels(const QByteArray &hostPath, ReadingDirection direction, std::FILE *out) {
-    unzFile zipfile = OpenArchiveFile(hostPath);
-    if (!zipfile) return false;
-    const std::vector<BookPage> pages = ReadPageList(zipfile);
+    const std::unique_ptr<Archive> archive = OpenHostArchive(hostPath);
+    if (!archive) return false;
+    const std::vector<BookPage> pages = ReadPageList(*archive);
     for (size_t index = 0; index < pages.size(); ++index) {
         QByteArray data;
         PageImage image;
-        if (ReadPageData(zipfile, pages[index], data) != PageReadStatus::Decoded ||
+        if (ReadPageData(*archive, pages[index], data) != PageReadStatus::Decoded ||
             !DecodePageData(data, kPanelDecode, image))
             continue;
         const QSize own(int(image.ownSize.width), int(image.ownSize.height));
@@ -49,7 +48,6 @@ bool WriteBookPanels(const QByteArray &hostPath, ReadingDirection direction, std
                       double(own.height()) / bitmap.height());
         std::fwrite(line.constData(), 1, size_t(line.size()), out);
     }
-    unzClose(zipfile);
     std::fflush(out);
     return true;
 }
