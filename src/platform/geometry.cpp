@@ -18,13 +18,9 @@ CGAffineTransform CGAffineTransformMakeTranslation(float tx, float ty) {
 }
 
 CGAffineTransform CGAffineTransformConcat(CGAffineTransform t1, CGAffineTransform t2) {
-    return {t1.a * t2.a + t1.b * t2.c,         t1.a * t2.b + t1.b * t2.d,
-            t1.c * t2.a + t1.d * t2.c,         t1.c * t2.b + t1.d * t2.d,
+    return {t1.a * t2.a + t1.b * t2.c,           t1.a * t2.b + t1.b * t2.d,
+            t1.c * t2.a + t1.d * t2.c,           t1.c * t2.b + t1.d * t2.d,
             t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
-}
-
-CGAffineTransform CGAffineTransformScale(CGAffineTransform t, float sx, float sy) {
-    return CGAffineTransformConcat(CGAffineTransformMakeScale(sx, sy), t);
 }
 
 CGAffineTransform CGAffineTransformRotate(CGAffineTransform t, float angle) {
@@ -37,21 +33,4 @@ CGAffineTransform CGAffineTransformTranslate(CGAffineTransform t, float tx, floa
 
 CGPoint CGPointApplyAffineTransform(CGPoint p, CGAffineTransform t) {
     return {t.a * p.x + t.c * p.y + t.tx, t.b * p.x + t.d * p.y + t.ty};
-}
-
-CGRect CGRectApplyAffineTransform(CGRect r, CGAffineTransform t) {
-    const float x0 = r.origin.x, y0 = r.origin.y;
-    const float x1 = x0 + r.size.width, y1 = y0 + r.size.height;
-    const CGPoint corners[4] = {CGPointApplyAffineTransform({x0, y0}, t),
-                                CGPointApplyAffineTransform({x1, y0}, t),
-                                CGPointApplyAffineTransform({x0, y1}, t),
-                                CGPointApplyAffineTransform({x1, y1}, t)};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const CGPoint &p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return CGRectMake(minX, minY, maxX - minX, maxY - minY);
 }

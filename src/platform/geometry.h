@@ -26,9 +26,15 @@ struct CGRect {
 
 inline constexpr CGPoint CGPointZero{};
 
-inline CGRect CGRectMake(float x, float y, float w, float h) { return CGRect{{x, y}, {w, h}}; }
-inline CGPoint CGPointMake(float x, float y) { return CGPoint{x, y}; }
-inline CGSize CGSizeMake(float w, float h) { return CGSize{w, h}; }
+inline CGRect CGRectMake(float x, float y, float w, float h) {
+    return CGRect{{x, y}, {w, h}};
+}
+inline CGPoint CGPointMake(float x, float y) {
+    return CGPoint{x, y};
+}
+inline CGSize CGSizeMake(float w, float h) {
+    return CGSize{w, h};
+}
 
 struct CGAffineTransform {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
@@ -41,19 +47,24 @@ CGAffineTransform CGAffineTransformMakeScale(float sx, float sy);
 CGAffineTransform CGAffineTransformMakeRotation(float angle);
 CGAffineTransform CGAffineTransformMakeTranslation(float tx, float ty);
 // Each of these applies its operation to a point first, then t: the result is op * t.
-CGAffineTransform CGAffineTransformScale(CGAffineTransform t, float sx, float sy);
 CGAffineTransform CGAffineTransformRotate(CGAffineTransform t, float angle);
 CGAffineTransform CGAffineTransformTranslate(CGAffineTransform t, float tx, float ty);
 CGAffineTransform CGAffineTransformConcat(CGAffineTransform t1, CGAffineTransform t2);
 CGPoint CGPointApplyAffineTransform(CGPoint p, CGAffineTransform t);
-// The smallest rectangle holding the four transformed corners of r.
-CGRect CGRectApplyAffineTransform(CGRect r, CGAffineTransform t);
 
 // Bridges to Qt's types.
-inline QPointF toQt(CGPoint p) { return {p.x, p.y}; }
-inline QRectF toQt(CGRect r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
-inline QTransform toQt(CGAffineTransform t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
-inline CGPoint fromQt(QPointF p) { return {float(p.x()), float(p.y())}; }
+inline QPointF toQt(CGPoint p) {
+    return {p.x, p.y};
+}
+inline QRectF toQt(CGRect r) {
+    return {r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
+inline QTransform toQt(CGAffineTransform t) {
+    return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty);
+}
+inline CGPoint fromQt(QPointF p) {
+    return {float(p.x()), float(p.y())};
+}
 inline CGRect fromQt(const QRectF &r) {
     return CGRectMake(float(r.x()), float(r.y()), float(r.width()), float(r.height()));
 }

@@ -35,9 +35,6 @@ void SetHostRoots(const QString &comicsDirectory, const QString &stateDirectory)
 QString HostComicsDirectory() {
     return roots().comics;
 }
-QString HostStateDirectory() {
-    return roots().state;
-}
 
 namespace {
 

@@ -12,7 +12,6 @@ inline constexpr char kStateRoot[] = "/private/var/mobile/Library/Folivo";
 // bytes.
 void SetHostRoots(const QString &comicsDirectory, const QString &stateDirectory);
 QString HostComicsDirectory();
-QString HostStateDirectory();
 
 // The host path for a logical path under one of the two roots (the root itself included, with
 // or without a trailing "/"); a null string for any other path and for one with a ".." part.

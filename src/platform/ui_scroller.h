@@ -41,7 +41,6 @@ public:
     void scrollRectToVisible(CGRect rect);
 
     void setScrollingEnabled(bool enabled) { m_scrollingEnabled = enabled; }
-    bool isScrollingEnabled() const { return m_scrollingEnabled; }
     void setShowScrollerIndicators(bool show);
     // Shows the indicators for a moment.
     void displayScrollerIndicators();

@@ -15,7 +15,6 @@ public:
     explicit UISwitchControl(CGRect frame, QWidget *parent = nullptr);
 
     void setValue(float value);
-    bool isOn() const { return m_on; }
     // "value" gives the state as a boolean; any other key an invalid QVariant.
     QVariant valueForKey(const QString &key) const;
 

@@ -17,7 +17,6 @@ public:
     explicit UIWindow(CGRect contentRect);
 
     void setContentView(UIView *view);
-    UIView *contentView() const { return m_contentView; }
 
     // The sender is not used; the calls mirror the toolkit's.
     void orderFront(QObject *sender);

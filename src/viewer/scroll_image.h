@@ -70,7 +70,6 @@ public:
     void alertSheetButtonClicked(UIAlertSheet *sheet, int button) override;
 
     const UIImage &image() const { return _currentimage; }
-    signed char imageFlag() const { return _maeFlag; }
     UIImageView *imageView() const { return _imageview; }
     int orientation() const { return _orient; }
     bool isUpright() const { return _isvert; }
@@ -102,7 +101,7 @@ private:
     CGAffineTransform _matrixprev = CGAffineTransformIdentity;
     bool _isvert = true;
     int _orient = 1;
-    signed char _maeFlag = 0;
+    signed char _maeFlag = 0;  // the flag of the image handed over, as designed; nothing reads it
     CGPoint _cgpDown;
     CGPoint _cgpUp;
     float m_shownPercent = 1.0f;
