@@ -30,13 +30,20 @@ enum class MemberOpen {
     Unreadable,  // a member is there, but its record or its start cannot be read
 };
 
+// A book's members are listed from its first kMaxBookMembers members, and end before the first
+// member whose name would bring the bytes of the names kept above kMaxPageNameBytes: a directory
+// of millions of records or of names of 64 KiB each costs the listing no more than this. The
+// members past either bound are not pages, as an empty member is not.
+inline constexpr int kMaxBookMembers = 100000;
+inline constexpr qsizetype kMaxPageNameBytes = 4 * 1024 * 1024;
+
 // One open book file. A handle serves one thread at a time.
 class Archive {
 public:
     virtual ~Archive() = default;
 
-    // The members with a non-zero size, in archive order, their names decoded. A name of any
-    // length is read whole.
+    // The members with a non-zero size, in archive order, their names decoded, within the
+    // bounds above. A name of any length is read whole.
     virtual std::vector<BookPage> members() = 0;
     // Opens the member at `position` for reading from its first byte, and gives its size.
     virtual MemberOpen openMember(const MemberPosition &position, uint64_t &size) = 0;

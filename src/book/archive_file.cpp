@@ -48,7 +48,8 @@ ZPOS64_T readAt(BlockFile &file, char *out, ZPOS64_T size, ZPOS64_T offset) {
     return done;
 }
 
-voidpf openFile(voidpf, const void *path, int mode) {
+// `opened`, when not null, points to where the file opened is told (see OpenArchiveFile).
+voidpf openFile(voidpf opened, const void *path, int mode) {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
     const int descriptor = ::open(static_cast<const char *>(path), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return nullptr;
@@ -60,6 +61,7 @@ voidpf openFile(voidpf, const void *path, int mode) {
     auto *file = new BlockFile;
     file->descriptor = descriptor;
     file->size = ZPOS64_T(info.st_size);
+    if (opened) *static_cast<BlockFile **>(opened) = file;
     return file;
 }
 
@@ -95,13 +97,12 @@ Block *blockFor(BlockFile &file, ZPOS64_T at) {
     return found;
 }
 
-uLong readFile(voidpf, voidpf stream, void *buffer, uLong size) {
-    BlockFile &file = *static_cast<BlockFile *>(stream);
-    char *out = static_cast<char *>(buffer);
+// Reads `size` bytes at the file's position, moving it on: the count read.
+ZPOS64_T readBlocks(BlockFile &file, char *out, ZPOS64_T size) {
     // The archive library reads its records a field at a time, nearly always from the last block.
     const Block *last = file.last;
     if (last && last->holds(file.position) && file.position + size <= last->start + last->length) {
-        std::memcpy(out, last->bytes + (file.position - last->start), size);
+        std::memcpy(out, last->bytes + (file.position - last->start), size_t(size));
         file.position += size;
         return size;
     }
@@ -110,12 +111,16 @@ uLong readFile(voidpf, voidpf stream, void *buffer, uLong size) {
         const Block *block = blockFor(file, file.position);
         if (!block) break;
         const ZPOS64_T offset = file.position - block->start;
-        const ZPOS64_T count = std::min(ZPOS64_T(size) - done, block->length - offset);
+        const ZPOS64_T count = std::min(size - done, block->length - offset);
         std::memcpy(out + done, block->bytes + offset, size_t(count));
         file.position += count;
         done += count;
     }
-    return uLong(done);
+    return done;
+}
+
+uLong readFile(voidpf, voidpf stream, void *buffer, uLong size) {
+    return uLong(readBlocks(*static_cast<BlockFile *>(stream), static_cast<char *>(buffer), size));
 }
 
 uLong writeFile(voidpf, voidpf, const void *, uLong) {
@@ -148,8 +153,19 @@ int errorFile(voidpf, voidpf stream) {
 
 }  // namespace
 
-unzFile OpenArchiveFile(const QByteArray &hostPath) {
+unzFile OpenArchiveFile(const QByteArray &hostPath, ArchiveReadAt *readAt) {
+    // minizip opens the file once, inside unzOpen2_64, and hands the other functions the file
+    // itself: the place the opened file is told lives only as long as this call.
+    BlockFile *opened = nullptr;
     zlib_filefunc64_def functions{openFile, readFile,  writeFile, tellFile,
-                                  seekFile, closeFile, errorFile, nullptr};
-    return unzOpen2_64(hostPath.constData(), &functions);
+                                  seekFile, closeFile, errorFile, &opened};
+    unzFile zipfile = unzOpen2_64(hostPath.constData(), &functions);
+    if (zipfile && opened && readAt) {
+        *readAt = [file = opened](char *out, int64_t count, uint64_t offset) -> int64_t {
+            file->position = offset;
+            const ZPOS64_T done = readBlocks(*file, out, ZPOS64_T(count));
+            return file->failed ? -1 : int64_t(done);
+        };
+    }
+    return zipfile;
 }

@@ -10,6 +10,9 @@
 
 #include <QByteArray>
 
+#include "zip_record.h"
+
 // The archive at `hostPath` (a path on this machine), or nullptr when it cannot be opened or
-// is not a zip archive.
-unzFile OpenArchiveFile(const QByteArray &hostPath);
+// is not a zip archive. `readAt`, when given, is set to read the same file's bytes at any
+// offset (through the same blocks), for as long as the archive is open.
+unzFile OpenArchiveFile(const QByteArray &hostPath, ArchiveReadAt *readAt = nullptr);

@@ -29,6 +29,7 @@ void Book::setFile(const QString &path) {
     close();
     ++m_bookSerial;
     for (PagePreparer *preparer : m_preparers) preparer->clear();
+    startSearch();
     // A path that does not fit the buffer with its terminating zero opens no book, and stores
     // its reading position under no name.
     std::memset(_filenamebuf, 0, sizeof _filenamebuf);
@@ -123,7 +124,8 @@ PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<P
     } else {
         PageImage image;
         PageDecodeState unnoted;  // noted below, as for every other source
-        status = DecodeBookPage(*zipfile, filenamelist[page], decodeRequest(), unnoted, image);
+        status = DecodeBookPage(*zipfile, filenamelist[page], decodeRequest(), unnoted, image,
+                                &m_search);
         if (status == PageReadStatus::Decoded) found = Page{std::move(image), key};
     }
     if (found) notePageSize(found->image.ownSize);
@@ -141,7 +143,7 @@ PageReadStatus Book::pass(uint32_t page, const PreparedFor &key) {
     }
     CGSize ownSize;
     const PageReadStatus status =
-        ProbeBookPage(*zipfile, filenamelist[page], decodeRequest(), ownSize);
+        ProbeBookPage(*zipfile, filenamelist[page], decodeRequest(), ownSize, &m_search);
     if (status == PageReadStatus::Decoded) notePageSize(ownSize);
     return status;
 }

@@ -66,6 +66,9 @@ public:
     // A page turn: a step that also sets the direction pages are prepared ahead in. A turn that
     // passes moves the index and stores it at once; the page it comes to is found once shown.
     LookedPage turn(bool forward, PageVisit visit);
+    // Starts a new search for a page (a turn, or a burst of turns handled together): the steps
+    // until the next start share one PageSearch budget. Opening a book starts one too.
+    void startSearch() { m_search = PageSearch(); }
     // Shows the page a turn that passed came to: when its pixels do not decode after all, the
     // turn goes on to the next image, as a turn that showed would have.
     LookedPage showTurned(bool forward);
@@ -127,4 +130,5 @@ private:
     uint64_t m_bookSerial = 0;     // counts the books opened
     bool m_readingForward = true;  // the direction of the last turn
     bool m_aheadScheduled = false;
+    PageSearch m_search;  // what the search under way has spent on members that did not decode
 };

@@ -57,22 +57,43 @@ qint64 coefficientBytes(const QByteArray &data, qsizetype at, unsigned length) {
     return total;
 }
 
-// The position of the marker that ends the entropy-coded data starting at `at`: the first FF
-// followed by neither a stuffed zero nor a restart marker.
-qsizetype endOfEntropyData(const QByteArray &data, qsizetype at) {
+// The next marker at or after `at`, found as the decoder finds it: bytes before an FF are
+// skipped, FF fill bytes are swallowed, and an FF followed by a zero is skipped as data. `at`
+// moves past the marker's code; false at the end of the data.
+bool nextMarker(const QByteArray &data, qsizetype &at, unsigned &marker) {
     const char *begin = data.constData();
     const qsizetype size = data.size();
-    while (at + 1 < size) {
-        const void *found = std::memchr(begin + at, kMarker, size_t(size - at - 1));
-        if (found == nullptr) return size;
+    while (at < size) {
+        const void *found = std::memchr(begin + at, kMarker, size_t(size - at));
+        if (found == nullptr) return false;
         at = static_cast<const char *>(found) - begin;
-        const unsigned next = byteAt(data, at + 1);
-        if (next != 0 && next != kMarker && !(next >= kFirstRestart && next <= kLastRestart)) {
-            return at;
-        }
-        at += next == kMarker ? 1 : 2;
+        while (at < size && byteAt(data, at) == kMarker) ++at;
+        if (at == size) return false;
+        marker = byteAt(data, at++);
+        if (marker != 0) return true;
     }
-    return size;
+    return false;
+}
+
+// Markers that stand alone, without a length: restarts and TEM.
+bool hasNoLength(unsigned marker) {
+    return marker == 0x01 || (marker >= kFirstRestart && marker <= kLastRestart);
+}
+
+// How many times FF is followed by DA in `data`, counted up to `limit`. Every scan a decoder
+// starts begins with such a pair, however the bytes around it are laid out, so this bounds the
+// scans of any decode of `data` from above.
+int scanMarkers(const QByteArray &data, int limit) {
+    const char *begin = data.constData();
+    const qsizetype size = data.size();
+    int count = 0;
+    for (qsizetype at = 0; at + 1 < size && count < limit;) {
+        const void *found = std::memchr(begin + at, kMarker, size_t(size - at - 1));
+        if (found == nullptr) break;
+        at = static_cast<const char *>(found) - begin + 1;
+        if (byteAt(data, at) == kStartOfScan) ++count;
+    }
+    return count;
 }
 
 }  // namespace
@@ -84,30 +105,23 @@ bool IsJpeg(const QByteArray &data) {
 
 JpegLayout InspectJpeg(const QByteArray &data) {
     JpegLayout layout;
+    layout.scans = scanMarkers(data, kMaxJpegScans + 1);
+    // The frame is declared before the first scan; a second frame header is an error to the
+    // decoder, so the largest one found stands for it.
     qsizetype at = 2;
+    unsigned marker = 0;
     const qsizetype size = data.size();
-    while (at + 1 < size && layout.scans <= kMaxJpegScans) {
-        if (byteAt(data, at) != kMarker) break;
-        const unsigned marker = byteAt(data, at + 1);
-        at += 2;
-        if (marker == kMarker) {  // fill bytes before a marker
-            --at;
-            continue;
-        }
-        if (marker == kEndOfImage) break;
-        if (marker >= kFirstRestart && marker <= kLastRestart) continue;
+    while (nextMarker(data, at, marker)) {
+        if (marker == kEndOfImage || marker == kStartOfImage || marker == kStartOfScan) break;
+        if (hasNoLength(marker)) continue;
         if (at + 2 > size) break;
         const unsigned length = bigEndian16(data, at);
-        if (length < 2 || at + length > size) break;
-        if (isStartOfFrame(marker) && isProgressive(marker)) {
+        if (length >= 2 && at + length <= size && isStartOfFrame(marker) && isProgressive(marker)) {
             layout.progressive = true;
-            layout.coefficientBytes = coefficientBytes(data, at + 2, length - 2);
+            layout.coefficientBytes =
+                std::max(layout.coefficientBytes, coefficientBytes(data, at + 2, length - 2));
         }
-        at += length;
-        if (marker == kStartOfScan) {
-            ++layout.scans;
-            at = endOfEntropyData(data, at);
-        }
+        at += std::max(length, 2u);
     }
     return layout;
 }

@@ -13,7 +13,8 @@ inline constexpr int kMaxJpegScans = 64;
 
 struct JpegLayout {
     bool progressive = false;
-    // The scans found, counted up to kMaxJpegScans + 1 (the walk stops there).
+    // At most this many scans, counted up to kMaxJpegScans + 1: the start-of-scan markers
+    // anywhere in the data, so that no layout of the bytes hides a scan from the count.
     int scans = 0;
     // What a progressive decode keeps for the whole image: one 16-bit coefficient per pixel of
     // each component at its sampling, in whole 8 x 8 blocks. 0 for a sequential file, which is
@@ -21,9 +22,9 @@ struct JpegLayout {
     qint64 coefficientBytes = 0;
 };
 
-// Walks the segments of `data` (which starts with the JPEG start-of-image marker) up to its end
-// of image, its end, or the scan past kMaxJpegScans; a damaged walk stops where it fails and the
-// decoder judges the rest.
+// Counts the scan markers of `data` (which starts with the JPEG start-of-image marker) and walks
+// its segments up to the first scan the way the decoder does: stray bytes between segments and
+// fill bytes before a marker are skipped, so the frame the decoder reads is the one found here.
 JpegLayout InspectJpeg(const QByteArray &data);
 
 bool IsJpeg(const QByteArray &data);

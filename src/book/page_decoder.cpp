@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 
+#include "area_scale.h"
+#include "decode_budget.h"
 #include "fit_geometry.h"
 #include "fit_size.h"
 #include "image_signature.h"
@@ -84,6 +86,16 @@ std::optional<PagePlan> planFor(QSize own, const PageDecodeRequest &request) {
     return plan;
 }
 
+// The bytes of the image the reader will decode at `size`: in the pixel format the header
+// announces, 32-bit when it announces none.
+long long imageBytes(const QImageReader &reader, QSize size) {
+    const QImage::Format format = reader.imageFormat();
+    const long long bits = format == QImage::Format_Invalid
+                               ? kBytesPerPixel * 8
+                               : QImage::toPixelFormat(format).bitsPerPixel();
+    return pixels(size) * bits / 8;
+}
+
 // Whether decoding the whole image keeps to the decode bound. A JPEG has reduced decodes: its
 // sequential form decodes a band of rows at a time, its progressive form keeps every
 // coefficient. Other formats decode whole, into the pixel format their header announces (32-bit
@@ -91,18 +103,29 @@ std::optional<PagePlan> planFor(QSize own, const PageDecodeRequest &request) {
 bool decodeFitsBound(const QImageReader &reader, QSize declared,
                      const std::optional<JpegLayout> &jpeg) {
     if (jpeg) return jpeg->coefficientBytes <= kMaxDecodeBytes;
-    const QImage::Format format = reader.imageFormat();
-    const long long bits = format == QImage::Format_Invalid
-                               ? kBytesPerPixel * 8
-                               : QImage::toPixelFormat(format).bitsPerPixel();
-    return pixels(declared) * bits / 8 <= kMaxDecodeBytes;
+    return imageBytes(reader, declared) <= kMaxDecodeBytes;
+}
+
+// `image` scaled smoothly to `size`. Qt scales 32-bit RGB without a copy; every other format it
+// would first copy whole into 32 bits, so those are made smaller a band at a time.
+QImage scaledTo(QImage image, QSize size) {
+    if (image.format() == QImage::Format_ARGB32) {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);  // in place: the same depth
+    }
+    const bool qtScalesInPlace = image.format() == QImage::Format_RGB32 ||
+                                 image.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool smaller = size.width() <= image.width() && size.height() <= image.height();
+    if (qtScalesInPlace || !smaller) {
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return AreaScaledDown(image, size);
 }
 
 // The bitmap: `image` scaled smoothly to `size` into premultiplied ARGB32 (converted in place),
 // or kept as decoded when it is the page at its own size.
 QImage bitmapOf(QImage image, QSize size, bool redrawn) {
     if (image.size() != size) {
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = scaledTo(std::move(image), size);
         redrawn = true;
     }
     if (redrawn) image.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -133,10 +156,9 @@ public:
     PageHeader(const QByteArray &data, const PageDecodeRequest &request)
         : m_request(request), m_reader(&m_buffer) {
         limitDecodeAllocation();
-        std::optional<JpegLayout> jpeg;
         if (IsJpeg(data)) {
-            jpeg = InspectJpeg(data);
-            if (jpeg->scans > kMaxJpegScans) return;
+            m_jpeg = InspectJpeg(data);
+            if (m_jpeg->scans > kMaxJpegScans) return;
         }
         m_buffer.setData(data);
         m_buffer.open(QIODevice::ReadOnly);
@@ -144,7 +166,7 @@ public:
         m_declared = m_reader.size();
         if (m_declared.isValid() && !m_declared.isEmpty()) {
             m_plan = planFor(m_declared, request);
-            if (!m_plan || !decodeFitsBound(m_reader, m_declared, jpeg)) return;
+            if (!m_plan || !decodeFitsBound(m_reader, m_declared, m_jpeg)) return;
         }
         m_sound = true;
     }
@@ -159,9 +181,12 @@ public:
         if (!m_sound) return false;
         decodedPages.fetch_add(1, std::memory_order_relaxed);
         if (onMainThread()) mainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
+        QSize decodeSize = m_declared;
         if (m_plan && m_reader.format() == "jpeg") {
-            m_reader.setScaledSize(jpegDecodeSize(m_declared, m_plan->bitmap));
+            decodeSize = jpegDecodeSize(m_declared, m_plan->bitmap);
+            m_reader.setScaledSize(decodeSize);
         }
+        const DecodeHold hold(decodeCost(decodeSize));
         QImage image = m_reader.read();
         if (image.isNull()) return false;
         // A format that tells its size only by decoding: the same rules, applied afterwards.
@@ -175,7 +200,19 @@ public:
     }
 
 private:
+    // The most this decode holds at once: the image as decoded (and a progressive JPEG's
+    // coefficients) and the bitmap made from it. An image whose header declares no size may take
+    // what the allocation limit lets it.
+    qint64 decodeCost(QSize decodeSize) const {
+        const qint64 bitmap =
+            m_plan ? pixels(m_plan->bitmap) * kBytesPerPixel : kMaxBitmapPixels * kBytesPerPixel;
+        if (!m_plan) return kMaxDecodeBytes + bitmap;
+        const qint64 coefficients = m_jpeg ? m_jpeg->coefficientBytes : 0;
+        return coefficients + imageBytes(m_reader, decodeSize) + bitmap;
+    }
+
     PageDecodeRequest m_request;
+    std::optional<JpegLayout> m_jpeg;
     QBuffer m_buffer;
     QImageReader m_reader;
     QSize m_declared;
@@ -189,9 +226,21 @@ bool DecodePageData(const QByteArray &data, const PageDecodeRequest &request, Pa
     return PageHeader(data, request).decode(out);
 }
 
-PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &data) {
-    switch (
-        ReadMember(archive, page.position, kMaxPageBytes, kImageSignatureBytes, MayBeImage, data)) {
+namespace {
+
+bool refuseEvery(const QByteArray &, qint64) {
+    return false;
+}
+
+}  // namespace
+
+PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &data,
+                            const PageSearch *search) {
+    // A search past its budget takes every member it comes to for no image, unread: a member
+    // that is one would not be read whole anyway, and one that is none costs no inflating.
+    const bool spent = search && !search->mayRead();
+    switch (ReadMember(archive, page.position, kMaxPageBytes, spent ? 0 : kImageSignatureBytes,
+                       spent ? refuseEvery : MayBeImage, data)) {
         case MemberRead::Read:
             return PageReadStatus::Decoded;
         case MemberRead::Missing:
@@ -211,30 +260,40 @@ void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state) {
     state.imagesize = ownSize;
 }
 
+namespace {
+
+PageReadStatus notDecoded(const QByteArray &data, PageSearch *search) {
+    if (search) search->wasted(data.size());
+    return PageReadStatus::NotImage;
+}
+
+}  // namespace
+
 PageReadStatus DecodeBookPage(Archive &archive, const BookPage &page,
                               const PageDecodeRequest &request, PageDecodeState &state,
-                              PageImage &out) {
+                              PageImage &out, PageSearch *search) {
     QByteArray data;
-    const PageReadStatus read = ReadPageData(archive, page, data);
+    const PageReadStatus read = ReadPageData(archive, page, data, search);
     if (read != PageReadStatus::Decoded) return read;
-    if (!DecodePageData(data, request, out)) return PageReadStatus::NotImage;
+    if (!DecodePageData(data, request, out)) return notDecoded(data, search);
     NotePageSize(out.ownSize, request.fitScreen, state);
     return PageReadStatus::Decoded;
 }
 
 PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
-                             const PageDecodeRequest &request, CGSize &ownSize) {
+                             const PageDecodeRequest &request, CGSize &ownSize,
+                             PageSearch *search) {
     QByteArray data;
-    const PageReadStatus read = ReadPageData(archive, page, data);
+    const PageReadStatus read = ReadPageData(archive, page, data, search);
     if (read != PageReadStatus::Decoded) return read;
     PageHeader header(data, request);
-    if (!header.sound()) return PageReadStatus::NotImage;
+    if (!header.sound()) return notDecoded(data, search);
     if (header.plan()) {
         ownSize = header.plan()->own;
         return PageReadStatus::Decoded;
     }
     PageImage decoded;  // the header does not tell: only a decode does
-    if (!header.decode(decoded)) return PageReadStatus::NotImage;
+    if (!header.decode(decoded)) return notDecoded(data, search);
     ownSize = decoded.ownSize;
     return PageReadStatus::Decoded;
 }

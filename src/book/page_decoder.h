@@ -13,6 +13,7 @@
 // given.
 
 #include <QImage>
+#include <algorithm>
 
 #include "geometry.h"
 #include "page_list.h"
@@ -58,9 +59,32 @@ inline constexpr long long kMaxDecodeBytes = 64ll * 1024 * 1024;
 // more, while the memory of two shown pages stays a small part of the reader's.
 inline constexpr long long kMaxBitmapPixels = 6ll * 1024 * 1024;
 
+// What one search for a page that is an image (a turn, a burst of turns, the opening of a book)
+// may spend on members whose first bytes look like an image's but which do not decode: their
+// bytes inflated, each counted as at least kMinWastedBytes for the decode tried on it. Past the
+// budget, the members the search comes to are taken for no image unread, so that a book of
+// thousands of look-alike members costs a search a bounded time whatever it holds: the search
+// runs on to the end of the book.
+inline constexpr qint64 kPageSearchBudgetBytes = 16ll * 1024 * 1024;
+inline constexpr qint64 kMinWastedBytes = 64ll * 1024;
+
+class PageSearch {
+public:
+    // Whether members that look like images are still read whole.
+    bool mayRead() const { return m_wasted < kPageSearchBudgetBytes; }
+    // A member of `bytes` read whole did not decode.
+    void wasted(qint64 bytes) { m_wasted += std::max(bytes, kMinWastedBytes); }
+    qint64 wastedBytes() const { return m_wasted; }
+
+private:
+    qint64 m_wasted = 0;
+};
+
 // Locates the page by its recorded position and reads its member whole into `data`, once its
-// first bytes show an image format's signature: a member that is no image costs a header read.
-PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &data);
+// first bytes show an image format's header: a member that is no image costs a header read. A
+// member that `search` (when given) may no longer read is no image.
+PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &data,
+                            const PageSearch *search = nullptr);
 
 // Decodes page data for `request`, redrawing it where the fit rules ask (fitScreen: fitted to
 // the screen for the orientation; otherwise only a page above the size limit, made smaller).
@@ -76,17 +100,20 @@ QSize PageBitmapSize(CGSize size, CGSize ownSize, float zoom, qreal devicePixelR
 void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state);
 
 // ReadPageData, DecodePageData and NotePageSize in turn: the viewer's decode of a page.
-// `state` changes only on Decoded; `out` is set only then.
+// `state` changes only on Decoded; `out` is set only then. A page read whole that does not
+// decode is spent from `search`.
 PageReadStatus DecodeBookPage(Archive &archive, const BookPage &page,
                               const PageDecodeRequest &request, PageDecodeState &state,
-                              PageImage &out);
+                              PageImage &out, PageSearch *search = nullptr);
 
 // What DecodeBookPage would answer, and the page's own size, from the page's data and its
 // image header alone: a page passed over on the way to another is read but not decoded. Only an
 // image whose header does not declare its size is decoded; one whose header is sound but whose
-// pixels are not counts as an image. `ownSize` is set only on Decoded.
+// pixels are not counts as an image. `ownSize` is set only on Decoded. A page read whole that is
+// found to be no image is spent from `search`.
 PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
-                             const PageDecodeRequest &request, CGSize &ownSize);
+                             const PageDecodeRequest &request, CGSize &ownSize,
+                             PageSearch *search = nullptr);
 
 // How many images have been decoded in this process, on any thread.
 long long DecodedPageCount();

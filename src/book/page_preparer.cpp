@@ -19,7 +19,9 @@ PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
     if (!archive) return prepared;
     // The size note is taken on the main thread, from the page's own size.
     PageDecodeState state;
-    prepared.status = DecodeBookPage(*archive, page, request, state, prepared.image);
+    PageSearch search;
+    prepared.status = DecodeBookPage(*archive, page, request, state, prepared.image, &search);
+    prepared.wasted = search.wastedBytes();
     return prepared;
 }
 
@@ -56,7 +58,11 @@ void PagePreparer::prepare(const QByteArray &hostPath, const BookPage &page, con
     m_wanted = key;
     if (m_page && m_page->first != key) m_page.reset();
     std::erase_if(m_notImages, [&](const PreparedFor &known) { return !SameDecode(known, key); });
+    if (m_notImages.empty()) m_chain = {};
     if (holdsPage(key) || knowsNotImage(key)) return;
+    if (m_chain.pages >= kMaxChainedNotImages || m_chain.wasted >= kPageSearchBudgetBytes) {
+        return;  // the chain of pages that are no image has gone far enough
+    }
     const Job job{hostPath, page, key, request};
     if (m_running) {
         m_next = job;
@@ -92,7 +98,10 @@ void PagePreparer::finished() {
     if (m_wanted == key && result.status != PageReadStatus::Missing) {
         if (result.status == PageReadStatus::NotImage) {
             m_notImages.push_back(key);
+            ++m_chain.pages;
+            m_chain.wasted += result.wasted;
         } else {
+            m_chain = {};
             m_page.emplace(key, std::move(result));
         }
         emit prepared();
@@ -125,6 +134,7 @@ void PagePreparer::clear() {
     m_next.reset();
     m_page.reset();
     m_notImages.clear();
+    m_chain = {};
 }
 
 void PagePreparer::dropOtherDecodes(const PreparedFor &key) {

@@ -33,8 +33,14 @@ struct PreparedFor {
 
 struct PreparedPage {
     PageReadStatus status = PageReadStatus::Missing;
-    PageImage image;  // set when Decoded
+    PageImage image;    // set when Decoded
+    qint64 wasted = 0;  // what the page cost a search when it is no image (see PageSearch)
 };
+
+// Pages found to be no image one after another that the preparer goes on past: such a chain
+// ends here or where it has spent a search's budget, and the turns that come to the pages past
+// it search for themselves. Each link costs the owner's thread a look over the chain.
+inline constexpr int kMaxChainedNotImages = 64;
 
 // The worker's whole job: opens the archive on its own (an archive handle serves one thread),
 // reads and decodes one page, closes the archive. Missing when the archive does not open.
@@ -109,4 +115,9 @@ private:
     std::optional<Job> m_next;            // the last request, waiting for the running one
     std::optional<std::pair<PreparedFor, PreparedPage>> m_page;
     std::vector<PreparedFor> m_notImages;
+    // The pages found to be no image since the last page that decoded, and what they spent.
+    struct Chain {
+        int pages = 0;
+        qint64 wasted = 0;
+    } m_chain;
 };

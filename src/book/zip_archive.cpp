@@ -22,9 +22,9 @@ unz64_file_pos toZip(const MemberPosition &position) {
     return {position.offset, position.index};
 }
 
-// The current member as a page; false when it is empty (a folder entry, an empty file) or its
-// directory record cannot be read.
-bool currentPage(unzFile zipfile, QByteArray &nameBuffer, BookPage &page) {
+// The current member as a page, its name's bytes in `nameBytes`; false when it is empty (a folder
+// entry, an empty file) or its directory record cannot be read.
+bool currentPage(unzFile zipfile, QByteArray &nameBuffer, BookPage &page, qsizetype &nameBytes) {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(zipfile, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0,
                                 nullptr, 0) != UNZ_OK) {
@@ -38,6 +38,7 @@ bool currentPage(unzFile zipfile, QByteArray &nameBuffer, BookPage &page) {
     const QByteArray name(nameBuffer.constData(),
                           qsizetype(qstrnlen(nameBuffer.constData(), uint(info.size_filename))));
     page.name = DecodeMemberName(name, (info.flag & kZipFlagUtf8Name) != 0);
+    nameBytes = name.size();
     return true;
 }
 
@@ -49,8 +50,9 @@ ZipArchive::~ZipArchive() {
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::open(const QByteArray &hostPath) {
-    unzFile zipfile = OpenArchiveFile(hostPath);
-    return zipfile ? std::make_unique<ZipArchive>(zipfile) : nullptr;
+    ArchiveReadAt readAt;
+    unzFile zipfile = OpenArchiveFile(hostPath, &readAt);
+    return zipfile ? std::make_unique<ZipArchive>(zipfile, std::move(readAt)) : nullptr;
 }
 
 std::vector<BookPage> ZipArchive::members() {
@@ -61,10 +63,16 @@ std::vector<BookPage> ZipArchive::members() {
         pages.reserve(std::min(global.number_entry, kMaxReservedPages));
     }
     QByteArray nameBuffer(kNameBufferSize, Qt::Uninitialized);
-    for (int status = unzGoToFirstFile(m_zipfile); status == UNZ_OK;
-         status = unzGoToNextFile(m_zipfile)) {
+    qsizetype namesKept = 0;
+    int members = 0;
+    for (int status = unzGoToFirstFile(m_zipfile); status == UNZ_OK && members < kMaxBookMembers;
+         status = unzGoToNextFile(m_zipfile), ++members) {
         BookPage page;
-        if (currentPage(m_zipfile, nameBuffer, page)) pages.push_back(std::move(page));
+        qsizetype nameBytes = 0;
+        if (!currentPage(m_zipfile, nameBuffer, page, nameBytes)) continue;
+        if (namesKept + nameBytes > kMaxPageNameBytes) break;
+        namesKept += nameBytes;
+        pages.push_back(std::move(page));
     }
     return pages;
 }
@@ -77,12 +85,18 @@ MemberOpen ZipArchive::openMember(const MemberPosition &position, uint64_t &size
     if (unzGetCurrentFileInfo64(m_zipfile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
         return MemberOpen::Unreadable;
     }
+    ZipRecord record;
+    if (m_readAt && ReadZipRecord(m_readAt, position.offset, record) && record.zip64) {
+        size = record.size;
+        return m_zip64Member.open(m_readAt, record) ? MemberOpen::Opened : MemberOpen::Unreadable;
+    }
     size = CurrentMemberSize(m_zipfile, info);
     m_memberOpen = unzOpenCurrentFile(m_zipfile) == UNZ_OK;
     return m_memberOpen ? MemberOpen::Opened : MemberOpen::Unreadable;
 }
 
 int64_t ZipArchive::readMember(char *out, int64_t count) {
+    if (m_zip64Member.isOpen()) return m_zip64Member.read(out, count);
     if (!m_memberOpen) return -1;
     int64_t done = 0;
     while (done < count) {
@@ -98,4 +112,5 @@ int64_t ZipArchive::readMember(char *out, int64_t count) {
 void ZipArchive::closeMember() {
     if (m_memberOpen) unzCloseCurrentFile(m_zipfile);
     m_memberOpen = false;
+    m_zip64Member.close();
 }

@@ -11,20 +11,26 @@
 #include <QtEndian>
 #include <algorithm>
 
+#include "hostile_books.h"
 #include "page_images.h"
 
 namespace {
 
-// The format the image readers find in a whole member, or nothing.
-QByteArray readersFormat(const QByteArray &member) {
+// The image the readers decode from a whole member, or a null image.
+QImage readersImage(const QByteArray &member) {
     QBuffer buffer;
     buffer.setData(member);
     buffer.open(QIODevice::ReadOnly);
-    return QImageReader::imageFormat(&buffer);
+    return QImageReader(&buffer).read();
 }
 
 bool mayBeImage(const QByteArray &member) {
     return MayBeImage(member.left(kImageSignatureBytes), member.size());
+}
+
+// 64 KiB starting as `head`, zeros after it.
+QByteArray lookAlike(const QByteArray &head) {
+    return head + QByteArray(65536 - head.size(), '\0');
 }
 
 QByteArray page(const char *format, QSize size = {30, 20}) {
@@ -49,8 +55,8 @@ class ImageSignatureTest : public testing::TestWithParam<HeadCase> {};
 TEST_P(ImageSignatureTest, DecidesOnTheFirstBytesAsTheReadersDoOnTheWhole) {
     const QByteArray member = GetParam().member();
     EXPECT_EQ(mayBeImage(member), GetParam().mayBeImage);
-    if (!readersFormat(member).isEmpty()) {
-        EXPECT_TRUE(mayBeImage(member)) << "a member the readers take is never skipped";
+    if (!readersImage(member).isNull()) {
+        EXPECT_TRUE(mayBeImage(member)) << "a member the readers decode is never skipped";
     }
 }
 
@@ -86,6 +92,8 @@ const HeadCase kImages[] = {
      },
      true},
     {"wbmp", [] { return page("wbmp"); }, true},
+    {"jpeg_with_stray_bytes_after_app0",
+     [] { return JpegWithBytesAfter(page("jpeg"), 1, QByteArray("\0\0", 2)); }, true},
     {"wbmp_beyond_the_head",
      [] {
          return page("wbmp", {300, 200});
@@ -110,10 +118,21 @@ const HeadCase kOthers[] = {
          return TgaPage({30, 20}).left(17);
      },
      false},
+    // Signatures followed by no header their readers take.
+    {"text_starting_like_bmp", [] { return QByteArray("BMW service notes\n"); }, false},
+    {"jpeg_start_then_text", [] { return QByteArray("\xFF\xD8 not a picture\n"); }, false},
+    {"png_signature_alone", [] { return QByteArray("\x89PNG\r\n\x1A\n", 8); }, false},
+    {"bmp_start_then_zeros", [] { return lookAlike("BM"); }, false},
+    {"jpeg_start_then_zeros", [] { return lookAlike("\xFF\xD8\xFF"); }, false},
+    {"xpm_comment_then_zeros", [] { return lookAlike("/* XPM */"); }, false},
+    {"tiff_directory_past_the_end", [] { return page("tiff").left(6); }, false},
+    {"ppm_magic_then_letters", [] { return QByteArray("P6xyz"); }, false},
     // These look like images to their first bytes; their decode refuses them.
-    {"text_starting_like_bmp", [] { return QByteArray("BMW service notes\n"); }, true},
-    {"jpeg_start_then_text", [] { return QByteArray("\xFF\xD8 not a picture\n"); }, true},
-    {"png_signature_alone", [] { return QByteArray("\x89PNG\r\n\x1A\n", 8); }, true},
+    {"png_header_then_zeros",
+     [] {
+         return lookAlike(PngDeclaringSize({600, 900}).left(8 + 8 + 13 + 4));
+     },
+     true},
 };
 
 std::string caseName(const testing::TestParamInfo<HeadCase> &info) {

@@ -1,13 +1,17 @@
-// libFuzzer target: arbitrary bytes opened as a book, every page listed and decoded.
+// libFuzzer target: arbitrary bytes opened as a book through the reader's own file layer (from
+// a file in memory), every page listed and decoded as one search for a page would.
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QByteArray>
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "page_decoder.h"
 #include "page_list.h"
-#include "zip_archive.h"
-#include "zip_builder.h"
 
 namespace {
 
@@ -22,17 +26,21 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    unzFile handle = OpenMemoryArchive(&bytes);
-    if (handle == nullptr) return 0;
-    ZipArchive zipfile(handle);
+    static const int file = memfd_create("book", MFD_CLOEXEC);
+    if (file < 0 || ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != ssize_t(size)) {
+        __builtin_trap();
+    }
+    const std::unique_ptr<Archive> archive =
+        OpenHostArchive("/proc/self/fd/" + QByteArray::number(file));
+    if (!archive) return 0;
     // The input's length picks the orientation and the fit mode, so every path is reached.
     const int orient = int(size % 4) + 1;
     const bool fitScreen = (size / 4) % 2 == 0;
     PageDecodeState state;
-    for (const BookPage &page : ReadPageList(zipfile)) {
+    PageSearch search;
+    for (const BookPage &page : ReadPageList(*archive)) {
         PageImage image;
-        DecodeBookPage(zipfile, page, {orient, fitScreen}, state, image);
+        DecodeBookPage(*archive, page, {orient, fitScreen}, state, image, &search);
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 // make-fuzz-seeds DIR: writes the book fuzzer's extra seeds into DIR: books of one page in each
-// image format the reader meets (a progressive JPEG among them), a JPEG of thousands of scans,
-// a strip that the fit rules stretch across the screen, members sharing one run of zeros, and a
-// member whose directory record holds its size in a zip64 field.
+// image format the reader meets (a progressive JPEG among them), a strip that the fit rules
+// stretch across the screen, members sharing one run of zeros, text members, and books at each
+// bound the reader keeps and one step past it: the page byte limit, the JPEG scan limit (also
+// behind stray bytes), the decode bound, members that only look like images, zip64 fields and
+// long names.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <cstdio>
 
 #include "hostile_books.h"
+#include "jpeg_markers.h"
+#include "page_decoder.h"
 #include "page_images.h"
 #include "zip_builder.h"
 
@@ -23,6 +27,18 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
 
 QByteArray onePage(const QByteArray &name, const QByteArray &data) {
     return ZipBuilder().add(name, data).bytes();
+}
+
+// A small PNG followed by zeros (which PNG readers ignore after its end) up to `bytes`.
+QByteArray pngOf(qsizetype bytes) {
+    const QByteArray png = MakePage({48, 72}, 1, "png");
+    return png + QByteArray(bytes - png.size(), '\0');
+}
+
+// A PNG's signature and header chunk, then zeros.
+QByteArray pngLookAlike(qsizetype bytes) {
+    const QByteArray head = PngDeclaringSize({600, 900}).left(8 + 8 + 13 + 4);
+    return head + QByteArray(bytes - head.size(), '\0');
 }
 
 }  // namespace
@@ -45,6 +61,19 @@ int main(int argc, char **argv) {
         {"strip.zip", onePage("1.png", MakePage({2900, 10}, 1, "png"))},
         {"shared-zeros.zip", SharedZerosBook(8, 64 * 1024)},
         {"text-members.zip", TextMembersBook(8)},
+        {"page-at-the-byte-bound.zip", onePage("1.png", pngOf(qsizetype(kMaxPageBytes)))},
+        {"page-past-the-byte-bound.zip", onePage("1.png", pngOf(qsizetype(kMaxPageBytes) + 1))},
+        {"scans-at-the-bound.zip", onePage("1.jpg", JpegWithScans({16, 16}, kMaxJpegScans))},
+        {"scans-past-the-bound.zip", onePage("1.jpg", JpegWithScans({16, 16}, kMaxJpegScans + 1))},
+        {"scans-behind-a-stray-byte.zip",
+         onePage("1.jpg", JpegWithBytesAfter(JpegWithScans({16, 16}, 200), 1, QByteArray(1, 0)))},
+        {"png-at-the-decode-bound.zip", onePage("1.png", PngDeclaringSize({4096, 4096}))},
+        {"png-past-the-decode-bound.zip", onePage("1.png", PngDeclaringSize({4097, 4096}))},
+        {"look-alikes.zip",
+         SharedMemberBook(16, pngLookAlike(512 * 1024), "page-", MakePage({48, 72}, 1, "png"))},
+        {"zip64-fields.zip", Zip64FieldsBook(MakePage({48, 72}, 1, "png"),
+                                             {.size = true, .packedSize = true, .offset = true})},
+        {"long-names.zip", LongNamesBook(8, 60000)},
     };
     for (const auto &[name, bytes] : seeds) {
         if (!writeFile(dir.filePath(name), bytes)) return 1;

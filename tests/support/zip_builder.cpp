@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 
 #include "memory_zip_io.h"
 
@@ -80,4 +82,14 @@ bool ZipBuilder::write(const QString &path) const {
 unzFile OpenMemoryArchive(QByteArray *bytes) {
     zlib_filefunc64_def io = MemoryZipIo(bytes);
     return unzOpen2_64("memory", &io);
+}
+
+std::function<int64_t(char *out, int64_t count, uint64_t offset)> MemoryReadAt(
+    const QByteArray *bytes) {
+    return [bytes](char *out, int64_t count, uint64_t offset) -> int64_t {
+        if (offset >= uint64_t(bytes->size())) return 0;
+        const int64_t done = std::min<int64_t>(count, bytes->size() - qsizetype(offset));
+        std::memcpy(out, bytes->constData() + offset, size_t(done));
+        return done;
+    };
 }

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 struct ZipMember {
@@ -36,3 +38,7 @@ private:
 
 // Opens archive bytes held in memory (`*bytes` must outlive the handle).
 unzFile OpenMemoryArchive(QByteArray *bytes);
+
+// Reads of `*bytes` at any offset, as an open archive's file gives them (see archive_file.h).
+std::function<int64_t(char *out, int64_t count, uint64_t offset)> MemoryReadAt(
+    const QByteArray *bytes);
