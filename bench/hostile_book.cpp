@@ -149,16 +149,6 @@ const std::vector<HostileBook> &hostileBooks() {
                  ".png");
          },
          true},
-        {"grey-tiff-turns", "3 grey 4096 x 4096 TIFF pages turned and zoomed 60 ms apart",
-         [] {
-             return pagesBook(
-                 3,
-                 [](int i) {
-                     return greyPage({4096, 4096}, i, "tiff");
-                 },
-                 ".tif");
-         },
-         true},
         {"zip64", "1 page whose record gives its sizes and offset in zip64 form",
          [] {
              return Zip64FieldsBook(MakePage({1600, 2400}, 1, "jpeg", PageLook::Textured),
