@@ -161,7 +161,7 @@ void ImageView::scrollImageFileEnd(ScrollImage *, QObject *) {
 void ImageView::turnPage(bool forward) {
     if (isDoing == 1) return;
     isDoing = 1;
-    if (!m_drawWaiting) m_book.startSearch();  // the turns that come together search as one
+    if (m_turnsUndrawn == 0) m_book.startSearch();  // the turns that come together search as one
     // More events may hold more turns: this one is applied now, and its page drawn once they
     // are handled, so that the turns that came together decode only the page that stays.
     if (m_turnsUndrawn > 0 || WindowSystemEventsWaiting()) {
