@@ -93,9 +93,8 @@ void BM_TouchUpToFirstFrame(benchmark::State &state) {
     const UITransitionView *transition = view.findChild<UITransitionView *>();
     for (auto _ : state) {
         if (book.currentPosition() + 1 >= uint32_t(kPages)) OpenAtFirstPage(view);
-        while (
-            transition->isAnimating() ||
-            (ahead && !book.holdsPrepared(book.preparedFor(book.currentPosition() + 1)))) {
+        while (transition->isAnimating() ||
+               (ahead && !book.holdsPrepared(book.preparedFor(book.currentPosition() + 1)))) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         QCoreApplication::processEvents();

@@ -32,7 +32,9 @@ QString BundleDirectory() {
     return found;
 }
 
-void SetBundleDirectory(const QString &directory) { overrideDirectory() = directory; }
+void SetBundleDirectory(const QString &directory) {
+    overrideDirectory() = directory;
+}
 
 QString BundlePathForResource(const QString &name, const QString &type) {
     const QString file = type.isEmpty() ? name : name + "." + type;

@@ -1,8 +1,5 @@
 #include "ui_alert_sheet.h"
 
-#include "ui_font.h"
-#include "ui_window.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,6 +12,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "ui_font.h"
+#include "ui_window.h"
+
 namespace {
 
 constexpr int kPadding = 10;
@@ -24,7 +24,6 @@ constexpr int kMinButtonHeight = 30;
 constexpr int kMinBodyHeight = 20;
 constexpr int kPopupInset = 8;
 constexpr int kShadeAlpha = 110;
-
 
 }  // namespace
 

@@ -15,9 +15,13 @@ void UIHardware::_setStatusBarHeight(float height) {
     emit instance()->statusBarHeightChanged(height);
 }
 
-float UIHardware::statusBarHeight() { return instance()->m_statusBarHeight; }
+float UIHardware::statusBarHeight() {
+    return instance()->m_statusBarHeight;
+}
 
-int UIHardware::deviceOrientation(bool) { return instance()->m_orientation; }
+int UIHardware::deviceOrientation(bool) {
+    return instance()->m_orientation;
+}
 
 void UIHardware::setDeviceOrientation(int orientation) {
     UIHardware *self = instance();

@@ -1,3 +1,5 @@
 #include "ui_image.h"
 
-UIImage UIImage::imageAtPath(const QString &hostPath) { return UIImage(QImage(hostPath)); }
+UIImage UIImage::imageAtPath(const QString &hostPath) {
+    return UIImage(QImage(hostPath));
+}

@@ -1,12 +1,12 @@
 #include "ui_navigation_bar.h"
 
-#include "ui_font.h"
-
 #include <QAbstractButton>
-#include <algorithm>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+
+#include "ui_font.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ constexpr int kMinButtonWidth = 44;
 constexpr int kMaxButtonWidth = 110;
 constexpr int kTitlePixelSize = 19;
 constexpr int kButtonPixelSize = 13;
-
 
 // Top and bottom colours of a bar or a button face.
 struct Tint {
@@ -199,7 +198,8 @@ void UINavigationBar::layoutBar() {
 std::pair<int, int> UINavigationBar::titleRoom() const {
     int left = kEdgeMargin;
     for (const Button *button : {m_left, m_back}) {
-        if (button->isVisibleTo(this)) left = std::max(left, button->geometry().right() + 1 + kEdgeMargin);
+        if (button->isVisibleTo(this))
+            left = std::max(left, button->geometry().right() + 1 + kEdgeMargin);
     }
     int right = width() - kEdgeMargin;
     if (m_right->isVisibleTo(this)) right = m_right->x() - kEdgeMargin;

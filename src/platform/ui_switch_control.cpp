@@ -1,12 +1,11 @@
 #include "ui_switch_control.h"
 
-#include "ui_font.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "localization.h"
+#include "ui_font.h"
 
 UISwitchControl::UISwitchControl(CGRect frame, QWidget *parent) : UIView(frame, parent) {
     setObjectName("switch");

@@ -123,11 +123,14 @@ void UITable::moveTo(float offset) {
 void UITable::showEvent(QShowEvent *event) {
     UIView::showEvent(event);
     // Queued, so that what the screen being left does as it goes is seen too.
-    QMetaObject::invokeMethod(this, [this] {
-        for (auto &[row, cell] : m_cells) delete cell;
-        m_cells.clear();
-        layoutCells();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (auto &[row, cell] : m_cells) delete cell;
+            m_cells.clear();
+            layoutCells();
+        },
+        Qt::QueuedConnection);
 }
 
 void UITable::layoutCells() {

@@ -81,11 +81,20 @@ QPoint UITransitionView::slideOffset(double progress) const {
     // Where the incoming view starts, relative to its final place; the old view moves with it.
     QPointF from;
     switch (m_style) {
-        case 1: from = {w, 0}; break;
-        case 2: from = {-w, 0}; break;
-        case 3: from = {0, h}; break;
-        case 7: from = {0, -h}; break;
-        default: break;
+        case 1:
+            from = {w, 0};
+            break;
+        case 2:
+            from = {-w, 0};
+            break;
+        case 3:
+            from = {0, h};
+            break;
+        case 7:
+            from = {0, -h};
+            break;
+        default:
+            break;
     }
     return (from * (1.0 - progress)).toPoint();
 }

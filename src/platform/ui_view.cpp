@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-UIView::UIView(CGRect frame, QWidget *parent) : QWidget(parent) { setFrame(frame); }
+UIView::UIView(CGRect frame, QWidget *parent) : QWidget(parent) {
+    setFrame(frame);
+}
 
 void UIView::setFrame(CGRect frame) {
     m_frame = frame;

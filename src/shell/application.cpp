@@ -1,7 +1,6 @@
 #include "application.h"
 
 #include "accelerometer.h"
-
 #include "localization.h"
 #include "navigation_globals.h"
 #include "page_data.h"
@@ -114,9 +113,13 @@ UIAlertSheet *Application::showSheet(const QString &title, const QString &body,
     return sheet;
 }
 
-void Application::applicationWillSuspend() { SavePage(); }
+void Application::applicationWillSuspend() {
+    SavePage();
+}
 
-void Application::gravityGyGz(float gx, float gy, float gz) { _imageview->gravityGyGz(gx, gy, gz); }
+void Application::gravityGyGz(float gx, float gy, float gz) {
+    _imageview->gravityGyGz(gx, gy, gz);
+}
 
 void Application::deviceOrientationChanged() {
     int orientation = UIHardware::deviceOrientation(true);

@@ -13,10 +13,14 @@ namespace {
 // A quarter turn clockwise: portrait, landscape, upside down, the other landscape.
 int nextOrientation(int orientation) {
     switch (orientation) {
-        case 1: return 3;
-        case 3: return 2;
-        case 2: return 4;
-        default: return 1;
+        case 1:
+            return 3;
+        case 3:
+            return 2;
+        case 2:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -83,7 +87,8 @@ bool DesktopKeys::deviceKey(int key, bool pressed) {
             return true;
         case Qt::Key_R:
             if (pressed) {
-                UIHardware::setDeviceOrientation(nextOrientation(UIHardware::deviceOrientation(true)));
+                UIHardware::setDeviceOrientation(
+                    nextOrientation(UIHardware::deviceOrientation(true)));
             }
             return true;
         case Qt::Key_Left:

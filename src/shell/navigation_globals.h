@@ -6,7 +6,8 @@
 #include "book_path.h"
 
 extern char NowFilePath[kBookPathSize];
-extern int tmpAlertDispId;   // 1: a folder list is shown, 2: the page list
-extern int tmpAlertSheetId;  // 1: start-up or action sheet, 2: book sheet, 3: page-list action sheet
+extern int tmpAlertDispId;  // 1: a folder list is shown, 2: the page list
+extern int
+    tmpAlertSheetId;  // 1: start-up or action sheet, 2: book sheet, 3: page-list action sheet
 // A notice with one button that only closes it.
 inline constexpr int kNoticeSheetId = 0;

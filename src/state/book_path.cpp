@@ -4,7 +4,9 @@
 
 #include "path_bytes.h"
 
-bool FitsBookPath(const QString &path) { return PathBytes(path).size() < kBookPathSize; }
+bool FitsBookPath(const QString &path) {
+    return PathBytes(path).size() < kBookPathSize;
+}
 
 bool CopyPathToBuffer(const QString &path, char (&buffer)[kBookPathSize]) {
     const QByteArray bytes = PathBytes(path);

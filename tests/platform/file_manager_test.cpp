@@ -1,15 +1,14 @@
 #include "file_manager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "host_paths.h"
 #include "path_bytes.h"
@@ -185,7 +184,8 @@ TEST_F(FileManagerTest, CreatesOnlyTheLastFolder) {
 TEST_F(FileManagerTest, NamesThatAreNotUtf8KeepTheirBytes) {
     const QByteArray root = QFile::encodeName(comics.path()) + "/";
     const QByteArray folder = "\x8a\xbf\x8e\x9a";  // Shift JIS
-    const QByteArray books[] = {"caf\xe9.zip", "broken\xe3\x81.zip", "\x82\xa0.zip", "\x82\xa2.zip"};
+    const QByteArray books[] = {"caf\xe9.zip", "broken\xe3\x81.zip", "\x82\xa0.zip",
+                                "\x82\xa2.zip"};
     ASSERT_EQ(::mkdir((root + folder).constData(), 0755), 0);
     for (const QByteArray &book : books) {
         const int fd = ::open((root + book).constData(), O_CREAT | O_WRONLY, 0644);

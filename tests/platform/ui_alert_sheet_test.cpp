@@ -57,7 +57,8 @@ private slots:
 
     // A long path as a title, elided at its start, keeps the book's own name whole.
     void titleElidedAtItsStartKeepsItsEnd() {
-        const QString path = "~/Comics/" + QString("A long series name/").repeated(4) + "Vol 12.zip";
+        const QString path =
+            "~/Comics/" + QString("A long series name/").repeated(4) + "Vol 12.zip";
         m_sheet->setTitleElideMode(Qt::ElideLeft);
         m_sheet->setTitle(path);
         m_sheet->addButtonWithTitle("Cancel");

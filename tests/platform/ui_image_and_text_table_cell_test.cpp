@@ -77,7 +77,8 @@ private slots:
 
     // Set to elide in the middle, a long series name keeps its volume number.
     void middleElisionKeepsTheEnd() {
-        const QString title = QString("A long series name that goes on and on ").repeated(3) + "Vol 12";
+        const QString title =
+            QString("A long series name that goes on and on ").repeated(3) + "Vol 12";
         auto cell = makeCell(title);
         cell->setTitleElideMode(Qt::ElideMiddle);
         QVERIFY(cell->shownTitle().contains(QChar(0x2026)));
