@@ -131,5 +131,37 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Reading</source>
+        <translation>読書</translation>
+    </message>
+    <message>
+        <source>Page number</source>
+        <translation>ページ番号</translation>
+    </message>
+    <message>
+        <source>Slide pages</source>
+        <translation>ページをスライド</translation>
+    </message>
+    <message>
+        <source>Offer the next book</source>
+        <translation>次の本を表示</translation>
+    </message>
+    <message>
+        <source>Keep screen on</source>
+        <translation>画面を消さない</translation>
+    </message>
+    <message>
+        <source>Next: %1</source>
+        <translation>次: %1</translation>
+    </message>
+    <message>
+        <source>Read next</source>
+        <translation>次を読む</translation>
+    </message>
+    <message>
+        <source>Back to list</source>
+        <translation>一覧に戻る</translation>
+    </message>
 </context>
 </TS>

@@ -11,9 +11,10 @@
 #include "int_value.h"
 #include "localization.h"
 #include "pref_data.h"
+#include "reading_group.h"
+#include "switch_cell.h"
 #include "ui_preferences_control_table_cell.h"
 #include "ui_preferences_text_table_cell.h"
-#include "ui_switch_control.h"
 
 namespace {
 
@@ -54,8 +55,6 @@ const PrefsView::SwitchRow PrefsView::kSwitchRows[] = {
 
 namespace {
 
-constexpr float kSwitchWidth = 114.0f;
-constexpr float kSwitchTop = 11.0f;
 constexpr float kSegmentRowWidth = 320.0f;  // the rotation row keeps the phone's width
 constexpr qint64 kMaxHelpBytes = 1 << 20;   // far above any help text; bounds the memory
 
@@ -68,7 +67,10 @@ PrefsView::PrefsView(CGRect frame, QWidget *parent) : UIView(frame, parent) {
     buildSwitchRows(w);
     buildNumberRows(w);
     buildRotationRow();
+    m_reading = std::make_unique<ReadingGroup>(w, this);
 }
+
+PrefsView::~PrefsView() = default;
 
 void PrefsView::buildBar(float width) {
     _navbar = new UINavigationBar(CGRectMake(0, 0, width, kBarHeight));
@@ -92,14 +94,8 @@ void PrefsView::buildTable(float width, float height) {
 
 void PrefsView::buildSwitchRows(float width) {
     for (const SwitchRow &row : kSwitchRows) {
-        auto *cell = new UIPreferencesControlTableCell(CGRectMake(0, 0, width, kRowHeight), this);
-        cell->hide();
-        cell->setTitle(Localized(row.label));
-        auto *control =
-            new UISwitchControl(CGRectMake(width - kSwitchWidth, kSwitchTop, kSwitchWidth, 48));
-        control->setValue(float(prefData.*row.field));
-        cell->setControl(control);
-        this->*row.cell = cell;
+        this->*row.cell =
+            MakeSwitchCell(Localized(row.label), prefData.*row.field != 0, width, this);
     }
 }
 
@@ -153,12 +149,12 @@ void PrefsView::navigationBarButtonClicked(UINavigationBar *, int button) {
 
 void PrefsView::done() {
     for (const SwitchRow &row : kSwitchRows) {
-        auto *control = qobject_cast<UISwitchControl *>((this->*row.cell)->control());
-        prefData.*row.field = control && control->valueForKey("value").toBool() ? 1 : 0;
+        prefData.*row.field = SwitchCellIsOn(this->*row.cell) ? 1 : 0;
     }
     prefData.buttonSize = settleNumber(_buttonsizecell, kMinButtonSize, kMaxButtonSize);
     prefData.scrollSpeed = settleNumber(_scrollspeedcell, kMinScrollSpeed, kMaxScrollSpeed);
     SavePref();
+    m_reading->store();
     if (_delegate) _delegate->prefsViewDone(this);
 }
 
@@ -190,11 +186,12 @@ void PrefsView::alertSheetButtonClicked(UIAlertSheet *sheet, int) {
 }
 
 int PrefsView::numberOfGroupsInPreferencesTable(UIPreferencesTable *) {
-    return 3;
+    return kGroupCount;
 }
 
 int PrefsView::preferencesTableNumberOfRowsInGroup(UIPreferencesTable *, int group) {
     const int rows[] = {5, 6, 1};
+    if (group == kReadingGroup) return m_reading->rowCount();
     return group >= 0 && group < 3 ? rows[group] : 0;
 }
 
@@ -206,6 +203,8 @@ QString PrefsView::preferencesTableTitleForGroup(UIPreferencesTable *, int group
             return Localized("Input");
         case 2:
             return Localized("Rotation");
+        case kReadingGroup:
+            return ReadingGroup::title();
         default:
             return QString();
     }
@@ -213,6 +212,7 @@ QString PrefsView::preferencesTableTitleForGroup(UIPreferencesTable *, int group
 
 UIPreferencesTableCell *PrefsView::preferencesTableCellForRowInGroup(UIPreferencesTable *table,
                                                                      int row, int group) {
+    if (group == kReadingGroup) return m_reading->cellAt(row);
     const std::array<std::vector<UIPreferencesTableCell *>, 3> layout = {{
         {_bouncecell, _migicell, _scalecell, _statusbarcell, _scrollspeedcell},
         {_leftbtncell, _fitscrcell, _buttonsizecell, _gravitycell, _buttoncell, _swipecell},

@@ -1,11 +1,12 @@
 #pragma once
 // The settings screen: its own bar ("help" on the left, "done" on the right) over a grouped
 // table of nine switches, two numbers and the rotation choice, all set from `prefData` when the
-// screen is built. A rotation segment is stored at once; "done" reads every other control back,
-// clamps the two numbers, saves Pref.dat and tells the delegate. "help" shows the bundled
-// ReadMe in a sheet.
+// screen is built, and last the reader's own switches in the group "Reading". A rotation segment
+// is stored at once; "done" reads every other control back, clamps the two numbers, saves
+// Pref.dat and Reader.ini and tells the delegate. "help" shows the bundled ReadMe in a sheet.
 
 #include <QString>
+#include <memory>
 
 #include "ui_alert_sheet.h"
 #include "ui_navigation_bar.h"
@@ -14,6 +15,7 @@
 #include "ui_view.h"
 
 class PrefsView;
+class ReadingGroup;
 class UIPreferencesControlTableCell;
 class UIPreferencesTextTableCell;
 
@@ -37,8 +39,11 @@ public:
     static constexpr int kHelpButton = UINavigationBar::kLeftButton;
     static constexpr int kMinButtonSize = 48, kMaxButtonSize = 160;
     static constexpr int kMinScrollSpeed = 1, kMaxScrollSpeed = 100;
+    static constexpr int kReadingGroup = 3;
+    static constexpr int kGroupCount = 4;
 
     explicit PrefsView(CGRect frame, QWidget *parent = nullptr);
+    ~PrefsView() override;
 
     void setDelegate(PrefsViewDelegate *delegate) { _delegate = delegate; }
 
@@ -85,4 +90,5 @@ private:
     UISegmentedControl *_segCtrl = nullptr;
     UIPreferencesTextTableCell *_segCell = nullptr;
     PrefsViewDelegate *_delegate = nullptr;
+    std::unique_ptr<ReadingGroup> m_reading;
 };

@@ -88,11 +88,11 @@ bool isRandomPart(const QByteArray &random) {
            });
 }
 
-// Whether a name is one that temporaryPattern gave for one of the two state files, written by a
+// Whether a name is one that temporaryPattern gave for one of the state files, written by a
 // program that is no longer running: a running one may be about to rename it into place.
 bool isTemporaryLeftover(const QByteArray &name) {
     const qsizetype suffixLength = qsizetype(std::strlen(kTemporarySuffix));
-    for (const char *file : {"Pref.dat", "Page.dat"}) {
+    for (const char *file : {"Pref.dat", "Page.dat", "Reader.ini"}) {
         const QByteArray prefix = '.' + QByteArray(file) + kTemporaryMarker;
         if (!name.startsWith(prefix) || !name.endsWith(kTemporarySuffix)) continue;
         const QByteArray middle =

@@ -12,6 +12,7 @@
 #include "bundle.h"
 #include "host_paths.h"
 #include "pref_data.h"
+#include "reader_settings.h"
 #include "ui_preferences_control_table_cell.h"
 #include "ui_preferences_text_table_cell.h"
 #include "ui_switch_control.h"
@@ -39,7 +40,7 @@ QByteArray recordBytes() {
     return QByteArray(reinterpret_cast<const char *>(&prefData), sizeof prefData);
 }
 
-// The rows as the screen lists them, counted through the three groups.
+// The rows as the screen lists them, counted through the four groups.
 enum Row {
     kBounce,
     kMoveToTopRight,
@@ -52,8 +53,17 @@ enum Row {
     kGravity,
     kButtonSlide,
     kSwipe,
-    kRotation
+    kRotation,
+    kPageNumber,
+    kSlidePages,
+    kOfferNextBook,
+    kKeepScreenOn
 };
+
+const QByteArray kDefaultPref =
+    bytes({0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x55, 0x00, 0x00,
+           0x00, 0x01, 0x01, 0x00, 0x00, 0x3C, 0x00, 0x00, 0x00, 0x01, 0x01,
+           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00});
 
 }  // namespace
 
@@ -68,6 +78,7 @@ private slots:
         SetBundleDirectory(m_bundle->path());
         writeReadMe("How to read.\nSecond line.");
         LoadPref();  // no Pref.dat: the first start's defaults
+        LoadReaderSettings();
         m_recorder = Recorder();
         m_recorder.path = prefPath();
         m_window = std::make_unique<QWidget>();
@@ -96,6 +107,10 @@ private slots:
         QTest::newRow("Button slide") << int(kButtonSlide) << "Button page slide";
         QTest::newRow("Swipe") << int(kSwipe) << "Swipe page slide";
         QTest::newRow("Rotation") << int(kRotation) << "";
+        QTest::newRow("Page number") << int(kPageNumber) << "Page number";
+        QTest::newRow("Slide pages") << int(kSlidePages) << "Slide pages";
+        QTest::newRow("Offer the next book") << int(kOfferNextBook) << "Offer the next book";
+        QTest::newRow("Keep screen on") << int(kKeepScreenOn) << "Keep screen on";
     }
     void tableLayout() {
         QFETCH(int, row);
@@ -112,11 +127,13 @@ private slots:
         QCOMPARE(m_bar->findChild<QAbstractButton *>("leftButton")->text(), QString("help"));
         QCOMPARE(m_bar->findChild<QAbstractButton *>("rightButton")->text(), QString("done"));
         QCOMPARE(m_table->frame(), CGRectMake(0, 48, 320, 432));
-        QCOMPARE(m_table->numberOfRows(), 12);
+        QCOMPARE(m_table->numberOfRows(), 16);
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 0), QString("View"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 1), QString("Input"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 2), QString("Rotation"));
-        QVERIFY(m_view->preferencesTableTitleForGroup(m_table, 3).isNull());
+        QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 3), QString("Reading"));
+        QVERIFY(m_view->preferencesTableTitleForGroup(m_table, 4).isNull());
+        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 4, 3), nullptr);
         QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 5, 0), nullptr);
         QCOMPARE(m_view->preferencesTableHeightForRowInGroupWithProposedHeight(m_table, 0, 0, 44),
                  48.0f);
@@ -138,6 +155,10 @@ private slots:
         QTest::newRow("Gravity page slide off") << int(kGravity) << QVariant(false);
         QTest::newRow("Button page slide on") << int(kButtonSlide) << QVariant(true);
         QTest::newRow("Swipe page slide on") << int(kSwipe) << QVariant(true);
+        QTest::newRow("Page number on") << int(kPageNumber) << QVariant(true);
+        QTest::newRow("Slide pages on") << int(kSlidePages) << QVariant(true);
+        QTest::newRow("Offer the next book on") << int(kOfferNextBook) << QVariant(true);
+        QTest::newRow("Keep screen on on") << int(kKeepScreenOn) << QVariant(true);
     }
     void firstStartValuesOnEveryControl() {
         QFETCH(int, row);
@@ -220,13 +241,38 @@ private slots:
 
     void doneWithDefaultsWritesTheDefaultFile() {
         pressBarButton("rightButton");
-        const QByteArray expected =
-            bytes({0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x55, 0x00, 0x00,
-                   0x00, 0x01, 0x01, 0x00, 0x00, 0x3C, 0x00, 0x00, 0x00, 0x01, 0x01,
-                   0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00});
-        QCOMPARE(readPref(), expected);
+        QCOMPARE(readPref(), kDefaultPref);
         QCOMPARE(m_recorder.done, 1);
-        QCOMPARE(m_recorder.fileAtDone, expected);  // saved before the delegate hears of it
+        QCOMPARE(m_recorder.fileAtDone, kDefaultPref);  // saved before the delegate hears of it
+        QCOMPARE(readState("Reader.ini"), ReaderSettingsToText(ReaderSettings()));
+    }
+
+    // The reading switches go to Reader.ini; Pref.dat keeps the bytes it has without them.
+    void readingSwitchesReachTheirOwnFile() {
+        touch(switchAt(kPageNumber), QPoint(40, 12));
+        touch(switchAt(kKeepScreenOn), QPoint(40, 12));
+        QVERIFY(readerSettings.pageNumber);  // nothing is stored before "done"
+        pressBarButton("rightButton");
+        QVERIFY(!readerSettings.pageNumber && readerSettings.slidePages);
+        QVERIFY(readerSettings.offerNextBook && !readerSettings.keepScreenOn);
+        QCOMPARE(readState("Reader.ini"), QByteArray("[Reading]\npageNumber=off\nslidePages=on\n"
+                                                     "offerNextBook=on\nkeepScreenOn=off\n"));
+        QCOMPARE(readPref(), kDefaultPref);
+    }
+
+    void readingSwitchesShowTheLoadedFile() {
+        m_window.reset();
+        QFile file(m_state->filePath("Reader.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Reading]\nslidePages=off\n");
+        file.close();
+        LoadReaderSettings();
+        m_window = std::make_unique<QWidget>();
+        m_view = new PrefsView(CGRectMake(0, 0, 320, 480), m_window.get());
+        m_table = m_view->findChild<UIPreferencesTable *>();
+        m_window->show();
+        QCOMPARE(switchAt(kSlidePages)->valueForKey("value"), QVariant(false));
+        QCOMPARE(switchAt(kPageNumber)->valueForKey("value"), QVariant(true));
     }
 
     // The screen driven as a user would: a switch touched, a number typed, a segment chosen.
@@ -312,8 +358,9 @@ private slots:
 
 private:
     QString prefPath() const { return m_state->filePath("Pref.dat"); }
-    QByteArray readPref() const {
-        QFile file(prefPath());
+    QByteArray readPref() const { return readState("Pref.dat"); }
+    QByteArray readState(const QString &name) const {
+        QFile file(m_state->filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void writeReadMe(const QByteArray &content) {

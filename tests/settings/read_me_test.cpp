@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Button size(48-160)", "Gravity page slide", "Button page slide",
                     "Swipe page slide", "Rotation", "Start with saved position last", "Page List",
                     "Page Down", "Page Up", "Backspace", "Escape", "Ctrl+R", "Ctrl + arrow keys",
-                    "Ctrl+Q", "Ctrl + mouse wheel", "right-button drag"),
+                    "Ctrl+Q", "Ctrl + mouse wheel", "right-button drag", "Page number",
+                    "Slide pages", "Offer the next book", "Keep screen on"),
     TextAsName);
 
 TEST(ReadMe, IsReadableText) {

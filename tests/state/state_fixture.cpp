@@ -9,6 +9,7 @@
 #include "host_paths.h"
 #include "little_endian.h"
 #include "pref_data.h"
+#include "reader_settings.h"
 
 void ResetStoredState() {
     prefData = PrefData{};
@@ -16,6 +17,7 @@ void ResetStoredState() {
     std::memset(PagesAccCnt, 0, sizeof PagesAccCnt);
     std::memset(tmpFile, 0, sizeof tmpFile);
     PagesCnt = 0;
+    readerSettings = ReaderSettings();
 }
 
 QByteArray Bytes(std::initializer_list<int> values) {

@@ -1,0 +1,56 @@
+#include "reader_settings.h"
+
+#include <cstdio>
+
+#include "state_file.h"
+
+ReaderSettings readerSettings;
+
+namespace {
+
+constexpr char kHeader[] = "[Reading]";
+constexpr size_t kMaxFileBytes = 64 * 1024;  // far above any such file; bounds the memory
+
+}  // namespace
+
+QByteArray ReaderSettingsToText(const ReaderSettings &settings) {
+    QByteArray text = QByteArray(kHeader) + '\n';
+    for (const ReaderSwitch &row : kReaderSwitches) {
+        text += QByteArray(row.key) + '=' + (settings.*row.field ? "on" : "off") + '\n';
+    }
+    return text;
+}
+
+ReaderSettings ReaderSettingsFromText(const QByteArray &text) {
+    ReaderSettings settings;
+    for (const QByteArray &line : text.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0) continue;
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        if (value != "on" && value != "off") continue;
+        for (const ReaderSwitch &row : kReaderSwitches) {
+            if (key == row.key) settings.*row.field = value == "on";
+        }
+    }
+    return settings;
+}
+
+void LoadReaderSettings() {
+    readerSettings = ReaderSettings();
+    FILE *file = OpenStateFileForReading(kReaderFile);
+    if (!file) return;
+    QByteArray bytes(kMaxFileBytes, Qt::Uninitialized);
+    const size_t read = std::fread(bytes.data(), 1, kMaxFileBytes, file);
+    std::fclose(file);
+    bytes.truncate(qsizetype(read));
+    readerSettings = ReaderSettingsFromText(bytes);
+}
+
+bool SaveReaderSettings() {
+    EnsureStateDirectory();
+    const QByteArray text = ReaderSettingsToText(readerSettings);
+    return ReplaceFileContents(QString::fromUtf8(kReaderFile),
+                               reinterpret_cast<const uint8_t *>(text.constData()),
+                               size_t(text.size()));
+}
