@@ -5,6 +5,8 @@
 #include "fit_geometry.h"
 #include "input_queue.h"
 #include "pref_data.h"
+#include "reader_settings.h"
+#include "reduced_motion.h"
 #include "tilt_detector.h"
 #include "ui_hardware.h"
 #include "ui_transition_view.h"
@@ -20,6 +22,11 @@ constexpr float kSecondRubberBand = 10.0f;
 // Transition styles by orientation: {backward, forward}. The upright orientations slide
 // sideways, the turned ones up and down, each the way the reader's page moves.
 constexpr int kTurnStyles[4][2] = {{1, 2}, {2, 1}, {3, 7}, {7, 3}};
+
+// A turn slides unless the reader or the desktop asked for cuts.
+bool turnsSlide() {
+    return readerSettings.slidePages && !DesktopReducesMotion();
+}
 
 }  // namespace
 
@@ -82,6 +89,7 @@ int ImageView::showLooked(LookedPage looked) {
     m_book.hold(holderOf(_currentscroll), page);
     _currentscroll->setImageFromImage(UIImage(std::move(page.image.bitmap), page.image.size),
                                       page.image.flag);
+    emit pageShown(_currentscroll);
     return looked.result;
 }
 
@@ -193,7 +201,8 @@ void ImageView::showTurn(bool forward, int applied) {
     _currentsize = _currentscroll->getPercent();
     const DecodedFor leaving = decodedFor(_currentscroll);
     _currentscroll = _currentscroll == _scroller1 ? _scroller2 : _scroller1;
-    const int style = applied > 1 ? 0 : kTurnStyles[_orient - 1][forward ? 1 : 0];
+    const bool slides = applied <= 1 && turnsSlide();  // a burst lands on its page as a cut
+    const int style = slides ? kTurnStyles[_orient - 1][forward ? 1 : 0] : 0;
     _transition->transitionToView(style, _currentscroll);
     showLooked(applied > 0 ? m_book.showTurned(forward) : m_book.turn(forward, PageVisit::Show));
     // A page sized for another screen than the one before it starts fitted, as a fresh page.

@@ -64,6 +64,13 @@ public:
     // setting is on and a book is shown.
     void gravityGyGz(float gx, float gy, float gz);
 
+    // The open book: its pages, the current page and the stored positions.
+    const Book &book() const { return m_book; }
+
+signals:
+    // A page has been put on `scroller`, the one on screen: the book opened, a turn, a reload.
+    void pageShown(ScrollImage *scroller);
+
 private:
     // The screen a decoded page was sized for: fitted to the screen, a page's size depends on
     // whether the screen stands upright or turned; at its own size, on neither.

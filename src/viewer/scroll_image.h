@@ -64,7 +64,7 @@ public:
     void mouseDown(const GSEvent &event) override;
     void mouseDragged(const GSEvent &event) override;
     void mouseUp(const GSEvent &event) override;
-    // Taps do nothing of their own: they act through the touch-up rules.
+    // A tap turns nothing of its own (the touch-up rules act first): it is only told as tapped.
     void viewHandleTapWithCountEvent(UIScroller *view, int count, const GSEvent &event) override;
     // Any button dismisses the sheet.
     void alertSheetButtonClicked(UIAlertSheet *sheet, int button) override;
@@ -81,6 +81,8 @@ signals:
     // The zoom has come to rest at a new value, by a pinch or the re-fit after a turn, and the
     // scroller is still: the page may be decoded again for the size it is shown at.
     void zoomRested();
+    // A touch went down and up without moving and chose no page action; window points.
+    void tapped(CGPoint location);
 
 private:
     // Sends the action's message; false when there is none to send.

@@ -84,7 +84,9 @@ bool ScrollImage::sendAction(TouchAction action) {
     return false;
 }
 
-void ScrollImage::viewHandleTapWithCountEvent(UIScroller *, int, const GSEvent &) {}
+void ScrollImage::viewHandleTapWithCountEvent(UIScroller *, int, const GSEvent &event) {
+    emit tapped(GSEventGetLocationInWindow(event));
+}
 
 void ScrollImage::alertSheetButtonClicked(UIAlertSheet *sheet, int) {
     sheet->dismissAnimated(true);

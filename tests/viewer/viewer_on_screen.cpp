@@ -6,6 +6,7 @@
 #include "host_paths.h"
 #include "page_data.h"
 #include "pref_data.h"
+#include "reader_settings.h"
 #include "ui_hardware.h"
 #include "ui_transition_view.h"
 #include "viewing_state.h"
@@ -54,6 +55,7 @@ PreparedFor SharpFor(const ImageView *view) {
 void ResetViewerState(const QTemporaryDir &dir) {
     SetHostRoots(dir.filePath("comics"), dir.filePath("state"));
     InitPrefs();
+    readerSettings = ReaderSettings();
     UIHardware::_setStatusBarHeight(0.0f);
     std::memset(pageData, 0, sizeof pageData);
     PagesCnt = 0;
