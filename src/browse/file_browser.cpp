@@ -6,7 +6,10 @@
 #include "bundle.h"
 #include "file_manager.h"
 #include "localization.h"
+#include "next_book.h"
 #include "ns_path.h"
+#include "page_counts.h"
+#include "page_data.h"
 #include "path_bytes.h"
 #include "reading_state.h"
 #include "ui_image_and_text_table_cell.h"
@@ -64,14 +67,8 @@ void FileBrowser::reloadData() {
     const QList<DirectoryEntry> entries = manager->directoryEntriesAtPath(_path);
     if (!manager->fileExistsAtPath(_path)) return;
     _files.clear();
-    // Every folder is a way to books, whatever its name ("Vol.1", "Mr. X"); files pass the
-    // extension filter; a link to a drive that is gone is neither.
     for (const DirectoryEntry &entry : entries) {
-        if (entry.isUnreachable) continue;
-        if (entry.isDirectory || _extensions.isEmpty() ||
-            _extensions.contains(pathExtension(entry.name).toLower())) {
-            _files.append(entry.name);
-        }
+        if (FolderListShows(entry, _extensions)) _files.append(entry.name);
     }
     _rowCount = int(_files.size());
     _emptyNote->setVisible(_rowCount == 0);
@@ -115,6 +112,7 @@ UITableCell *FileBrowser::tableCellForRowColumn(UITable *, int row, UITableColum
         // A file, or an entry gone since the listing: a book, marked by its reading state.
         cell->setImage(bookIcon(fullPath));
         cell->iconImageView()->setFrame(CGRectMake(-10.0f, 0.0f, 12.0f, 12.0f));
+        showProgress(cell, fullPath);
     }
     return cell;
 }
@@ -129,6 +127,32 @@ const UIImage &FileBrowser::bookIcon(const QString &fullPath) const {
             break;
     }
     return _bookss;
+}
+
+void FileBrowser::setPageCounts(PageCounts *counts) {
+    if (_pageCounts) disconnect(_pageCounts, nullptr, this, nullptr);
+    _pageCounts = counts;
+    if (counts) connect(counts, &PageCounts::counted, this, &FileBrowser::countArrived);
+}
+
+// Only a book with a page stored: unread and finished books, and books without an entry, show
+// their icon alone.
+void FileBrowser::showProgress(UIImageAndTextTableCell *cell, const QString &fullPath) {
+    if (!_pageCounts) return;
+    const QByteArray key = PathBytes(fullPath);
+    if (key.size() >= kBookPathSize) return;
+    const PageEntry entry = GetPageData(key.constData());
+    if (entry.key == 0 || entry.page < 0) return;
+    const std::optional<int> count = _pageCounts->pageCount(fullPath);
+    if (count && *count > 0) cell->setProgress(float(entry.page + 1) / float(*count));
+}
+
+void FileBrowser::countArrived(const QString &fullPath) {
+    const qsizetype row = _files.indexOf(lastPathComponent(fullPath));
+    if (row < 0 || fullPathOfRow(int(row)) != fullPath) return;
+    if (auto *cell = qobject_cast<UIImageAndTextTableCell *>(_table->visibleCellForRow(int(row)))) {
+        showProgress(cell, fullPath);
+    }
 }
 
 void FileBrowser::tableRowSelected(UITable *) {

@@ -11,6 +11,8 @@ class QLabel;
 #include "ui_table.h"
 
 class FileBrowser;
+class PageCounts;
+class UIImageAndTextTableCell;
 
 class FileBrowserDelegate {
 public:
@@ -38,6 +40,9 @@ public:
     // that does not exist leaves the previous rows.
     void reloadData();
     void setDelegate(FileBrowserDelegate *delegate) { _delegate = delegate; }
+    // Where a book in progress finds its page count, to show how far it is read; none shows
+    // nothing of it.
+    void setPageCounts(PageCounts *counts);
 
     // The full path of the selected row; a null string when none is selected.
     QString selectedFile() const;
@@ -52,6 +57,9 @@ public:
 private:
     QString fullPathOfRow(int row) const;
     const UIImage &bookIcon(const QString &fullPath) const;
+    // The line under a book's title that shows how far it is read, once its count is known.
+    void showProgress(UIImageAndTextTableCell *cell, const QString &fullPath);
+    void countArrived(const QString &fullPath);
 
     QStringList _extensions;
     QStringList _files;  // entry names, not full paths
@@ -63,5 +71,6 @@ private:
     UIImage _books;
     UIImage _booksf;
     UIImage _bookss;
-    QLabel *_emptyNote;  // shown while there are no rows
+    QLabel *_emptyNote;
+    PageCounts *_pageCounts = nullptr;  // shown while there are no rows
 };

@@ -3,12 +3,15 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
 constexpr float kDisclosureWidth = 8.0f;
 constexpr float kDisclosureHeight = 13.0f;
 constexpr float kDisclosureMargin = 12.0f;
+constexpr qreal kProgressThickness = 3.0;
+constexpr qreal kProgressBottom = 7.0;  // from the row's bottom edge
 
 QFont titleFont() {
     QFont font;
@@ -106,6 +109,26 @@ void UIImageAndTextTableCell::paintEvent(QPaintEvent *event) {
     painter.setPen(isSelected() ? Qt::white : Qt::black);
     painter.drawText(titleRect(), Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
     if (m_showDisclosure) drawDisclosure(painter);
+    if (m_progress >= 0.0f) drawProgress(painter);
+}
+
+void UIImageAndTextTableCell::setProgress(float fraction) {
+    m_progress = fraction < 0.0f ? -1.0f : std::min(fraction, 1.0f);
+    update();
+}
+
+// Under the title, as long as the title's room; the part read filled.
+void UIImageAndTextTableCell::drawProgress(QPainter &painter) const {
+    const QRectF title = titleRect();
+    const qreal top = height() - kProgressBottom - kProgressThickness;
+    const QRectF track(title.left(), top, title.width(), kProgressThickness);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isSelected() ? QColor(255, 255, 255, 90) : QColor(0xd1, 0xd1, 0xd6));
+    painter.drawRoundedRect(track, kProgressThickness / 2, kProgressThickness / 2);
+    QRectF done = track;
+    done.setWidth(track.width() * m_progress);
+    painter.setBrush(isSelected() ? QColor(Qt::white) : QColor(0x00, 0x7a, 0xff));
+    painter.drawRoundedRect(done, kProgressThickness / 2, kProgressThickness / 2);
 }
 
 // A chevron pointing right, as lists mark rows that lead further down.

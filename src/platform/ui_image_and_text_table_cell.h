@@ -25,6 +25,9 @@ public:
     const UIImage &image() const { return m_image; }
     void setShowDisclosure(bool show);
     bool showDisclosure() const { return m_showDisclosure; }
+    // A thin line under the title, filled to `fraction` (0 to 1); none when negative, as at first.
+    void setProgress(float fraction);
+    float progress() const { return m_progress; }
     UIView *iconImageView() const;
 
     // Where the title is drawn, in the cell's coordinates, and the text that fits there.
@@ -38,10 +41,12 @@ protected:
 private:
     class IconView;
     void drawDisclosure(QPainter &painter) const;
+    void drawProgress(QPainter &painter) const;
 
     QString m_title;
     Qt::TextElideMode m_titleElideMode = Qt::ElideRight;
     UIImage m_image;
     bool m_showDisclosure = false;
+    float m_progress = -1.0f;
     IconView *m_iconView;
 };
