@@ -1,10 +1,17 @@
 #include "application.h"
 
+#include <QWindow>
+
 #include "accelerometer.h"
+#include "desktop_motion.h"
 #include "localization.h"
 #include "navigation_globals.h"
+#include "page_counts.h"
 #include "page_data.h"
+#include "page_number_overlay.h"
 #include "pref_data.h"
+#include "reader_settings.h"
+#include "reduced_motion.h"
 #include "state_file.h"
 #include "termination_signals.h"
 #include "ui_hardware.h"
@@ -24,6 +31,7 @@ Application::~Application() = default;
 void Application::applicationDidFinishLaunching() {
     RemoveTemporaryLeftovers();
     LoadPref();
+    LoadReaderSettings();
     LoadPage();
     if (TerminationRequested()) return;
     app = this;
@@ -33,6 +41,7 @@ void Application::applicationDidFinishLaunching() {
     rect.origin = CGPointZero;
     const float W = rect.size.width, H = rect.size.height;
     m_window = std::make_unique<UIWindow>(rect);
+    m_pageCounts = new PageCounts(this);
 
     _mainview = new UIView(CGRectMake(0, 0, W, H));
     buildNavigationBar(W);
@@ -48,6 +57,7 @@ void Application::applicationDidFinishLaunching() {
     _imageview = new ImageView(CGRectMake(0, 0, W, H), _transition);
     _imageview->setImageDelegate(this);
     _imageview->hide();
+    new PageNumberOverlay(_imageview);
 
     m_window->setContentView(_transition);
     _transition->transitionToView(0, _mainview);
@@ -68,6 +78,13 @@ void Application::applicationDidFinishLaunching() {
     } else {
         m_window->show();
     }
+    // Its answers come while the first book is chosen.
+    auto *motion = new DesktopMotion(QDBusConnection::sessionBus(), this);
+    connect(motion, &DesktopMotion::reducesMotionChanged, this, &SetDesktopReducesMotion);
+    m_screenAwake = new ScreenSaverInhibitor(QDBusConnection::sessionBus(),
+                                             QStringLiteral("Reading a book"), this);
+    connect(m_window->windowHandle(), &QWindow::visibilityChanged, this,
+            [this] { updateScreenAwake(); });
     deviceOrientationChanged();
     showStartupSheet();
 }
@@ -87,6 +104,7 @@ FileBrowser *Application::makeFileBrowser(float width, float height) {
     browser->setExtensions({QStringLiteral("zip"), QStringLiteral("cbz"), QString("")});
     browser->setPath(QString::fromUtf8(kComicsFolder));
     browser->setDelegate(this);
+    browser->setPageCounts(m_pageCounts);
     browser->hide();
     return browser;
 }

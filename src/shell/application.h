@@ -10,10 +10,13 @@
 #include "file_browser.h"
 #include "image_view.h"
 #include "prefs_view.h"
+#include "screen_saver_inhibitor.h"
 #include "ui_alert_sheet.h"
 #include "ui_transition_view.h"
 #include "ui_window.h"
 #include "zip_file_browser.h"
+
+class PageCounts;
 
 class Application : public QObject,
                     public UINavigationBarDelegate,
@@ -76,8 +79,17 @@ private:
     void showOpenedBook(int result);
     int showImageFromCurrentPage();
     void showViewer();
+    // Past the last page of a book opened from a folder list: the sheet offering the book that
+    // follows it in its folder, when there is one.
+    void offerNextBook();
+    // The screen saver waits while a book is on screen in a shown window, as the reader chose.
+    void updateScreenAwake();
 
     std::unique_ptr<UIWindow> m_window;  // lives for the whole run
+    ScreenSaverInhibitor *m_screenAwake = nullptr;
+    PageCounts *m_pageCounts = nullptr;
+    QString m_openBook;  // the book opened from a folder list and shown; empty for none
+    QString m_nextBook;  // the book the next-book sheet offers
     bool m_fullScreen = false;
     QPointer<UIAlertSheet> m_startupSheet;
     UIView *_mainview = nullptr;

@@ -1,5 +1,6 @@
 // What the application shows next, from the screens' reports.
 
+#include <QWindow>
 #include <cstring>
 
 #include "application.h"
@@ -8,10 +9,12 @@
 #include "host_paths.h"
 #include "localization.h"
 #include "navigation_globals.h"
+#include "next_book.h"
 #include "ns_path.h"
 #include "page_data.h"
 #include "path_bytes.h"
 #include "pref_data.h"
+#include "reader_settings.h"
 #include "viewing_state.h"
 
 void Application::navigationBarButtonClicked(UINavigationBar *, int) {
@@ -81,6 +84,7 @@ void Application::exNavBarPopNavigationItem(ExNavBar *) {
 void Application::showViewer() {
     _transition->transitionToView(1, _imageview);
     IsViewingComic = 1;
+    updateScreenAwake();
     // Tilting turns pages and the orientation turns the page only here; elsewhere, or with
     // neither in use, a sensor need not run.
     const bool turnsWithDevice =
@@ -89,7 +93,8 @@ void Application::showViewer() {
 }
 
 void Application::openBook(const char *path, bool atSavedPage) {
-    _imageview->setFile(PathFromBytes(path));
+    m_openBook = PathFromBytes(path);
+    _imageview->setFile(m_openBook);
     if (atSavedPage) _imageview->setPage(GetPageData(path).page);
     showOpenedBook(showImageFromCurrentPage());
 }
@@ -160,6 +165,9 @@ void Application::alertSheetButtonClicked(UIAlertSheet *sheet, int button) {
         case 3:
             if (button == 1) _transition->transitionToView(0, _prefsview);
             break;
+        case kNextBookSheetId:
+            if (button == 1 && CopyPathToBuffer(m_nextBook, NowFilePath)) openChosenBook(true);
+            break;
         default:
             break;
     }
@@ -167,6 +175,7 @@ void Application::alertSheetButtonClicked(UIAlertSheet *sheet, int button) {
 
 void Application::zipFileBrowserFileSelected(ZipFileBrowser *, int row) {
     if (row == -1) return;
+    m_openBook.clear();
     _imageview->setFile(PathFromBuffer(NowFilePath));
     _imageview->setPage(row);
     showOpenedBook(showImageFromCurrentPage());
@@ -180,7 +189,33 @@ void Application::prefsViewDone(PrefsView *) {
 }
 
 void Application::imageViewFileEnd(ImageView *, ImageView *) {
+    // Read past the last page: the position has stepped to the page count while the book was on
+    // screen (a book that never came on screen gets its notice instead).
+    const Book &book = _imageview->book();
+    const bool pastLastPage = IsViewingComic != 0 && book.pageCount() > 0 &&
+                              book.currentPosition() == uint32_t(book.pageCount());
     _transition->transitionToView(2, _mainview);
     IsViewingComic = 0;
     HIDEventSystem::setReportsWanted(false);
+    updateScreenAwake();
+    if (pastLastPage) offerNextBook();
+}
+
+// Only over a folder list: a page list left on screen belongs to the book just read.
+void Application::offerNextBook() {
+    if (!readerSettings.offerNextBook || tmpAlertDispId != 1 || m_openBook.isEmpty()) return;
+    m_nextBook = NextBookInFolder(m_openBook, _currentBrowser->extensions());
+    if (m_nextBook.isEmpty() || !FitsBookPath(m_nextBook)) return;
+    const QString name =
+        DisplayablePath(stringByDeletingPathExtension(lastPathComponent(m_nextBook)));
+    showSheet(Localized("Next: %1").arg(name), QString(),
+              {Localized("Read next"), Localized("Back to list")}, _currentBrowser);
+    tmpAlertSheetId = kNextBookSheetId;
+}
+
+void Application::updateScreenAwake() {
+    const bool shown = m_window->windowHandle() &&
+                       m_window->windowHandle()->visibility() != QWindow::Hidden &&
+                       m_window->windowHandle()->visibility() != QWindow::Minimized;
+    m_screenAwake->setInhibited(IsViewingComic != 0 && shown && readerSettings.keepScreenOn);
 }

@@ -11,3 +11,5 @@ extern int
     tmpAlertSheetId;  // 1: start-up or action sheet, 2: book sheet, 3: page-list action sheet
 // A notice with one button that only closes it.
 inline constexpr int kNoticeSheetId = 0;
+// The sheet offering the next book of the folder, past the last page of a book.
+inline constexpr int kNextBookSheetId = 4;

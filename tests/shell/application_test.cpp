@@ -12,6 +12,7 @@
 #include "page_data.h"
 #include "page_images.h"
 #include "pref_data.h"
+#include "reader_settings.h"
 #include "ui_navigation_bar.h"
 #include "viewer_on_screen.h"
 #include "viewing_state.h"
@@ -67,6 +68,8 @@ private slots:
     void aPageThatIsNoImageOpensTheNextImage();
     void whatCannotBeShownKeepsTheListAndSaysSo_data();
     void whatCannotBeShownKeepsTheListAndSaysSo();
+    void pastTheLastPageTheNextBookIsOffered_data();
+    void pastTheLastPageTheNextBookIsOffered();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -84,6 +87,7 @@ void ApplicationTest::init() {
     writeBook(comics + "/Sub/Deeper/Beta.zip", 2);
     std::memset(NowFilePath, 0, sizeof NowFilePath);
     IsViewingComic = 0;
+    readerSettings = ReaderSettings();
     m_app = std::make_unique<Application>();
     m_app->applicationDidFinishLaunching();
 }
@@ -382,6 +386,48 @@ void ApplicationTest::whatCannotBeShownKeepsTheListAndSaysSo() {
     } else {
         QCOMPARE(GetPageData(key.constData()).page, stored);
     }
+}
+
+void ApplicationTest::pastTheLastPageTheNextBookIsOffered_data() {
+    QTest::addColumn<bool>("offered");        // the switch "Offer the next book"
+    QTest::addColumn<int>("button");          // 1 "Read next", 2 "Back to list"
+    QTest::addColumn<bool>("viaHomeCorner");  // left before the end instead
+    QTest::newRow("read_next") << true << 1 << false;
+    QTest::newRow("back_to_list") << true << 2 << false;
+    QTest::newRow("switched_off") << false << 0 << false;
+    QTest::newRow("home_corner_offers_nothing") << true << 0 << true;
+}
+
+void ApplicationTest::pastTheLastPageTheNextBookIsOffered() {
+    QFETCH(bool, offered);
+    QFETCH(int, button);
+    QFETCH(bool, viaHomeCorner);
+    writeBook(m_dir->filePath("Comics/Gamma.zip"), 1);
+    readerSettings.offerNextBook = offered;
+    press(*m_app, 3);
+    const QString alpha = kComics + "/Alpha.zip", gamma = kComics + "/Gamma.zip";
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), alpha);
+    press(*m_app, 1);
+    QCOMPARE(IsViewingComic, 1);
+    if (viaHomeCorner) {
+        m_app->imageView()->scrollImageFileEnd(nullptr, nullptr);
+    } else {
+        for (int turn = 0; turn < 3; ++turn) {
+            QTRY_COMPARE(isDoing, uint8_t(0));
+            m_app->imageView()->scrollImageFileNext(nullptr, nullptr);
+        }
+        QTRY_COMPARE(IsViewingComic, 0);
+        QCOMPARE(GetPageData(alpha.toUtf8().constData()).page, kPageFinished);  // as ever
+    }
+    UIAlertSheet *sheet = openSheet(*m_app);
+    QCOMPARE(sheet != nullptr, button != 0);
+    if (button == 0) return;
+    QCOMPARE(sheet->title(), QString("Next: Gamma"));
+    QCOMPARE(sheet->numberOfButtons(), 2);
+    press(*m_app, button);
+    QVERIFY(!openSheet(*m_app));
+    QCOMPARE(IsViewingComic, button == 1 ? 1 : 0);
+    QCOMPARE(QString(tmpFile), button == 1 ? gamma : alpha);
 }
 
 QTEST_MAIN(ApplicationTest)
