@@ -1,11 +1,12 @@
 #include "ui_preferences_table_cell.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 UIPreferencesTableCell::UIPreferencesTableCell(CGRect frame, QWidget *parent)
     : UIView(frame, parent) {
     QFont titleFont;
-    titleFont.setPixelSize(17);
+    titleFont.setPixelSize(kTitlePixelSize);
     titleFont.setBold(true);
     setFont(titleFont);
 }
@@ -36,7 +37,23 @@ void UIPreferencesTableCell::paintEvent(QPaintEvent *) {
     }
     if (m_title.isEmpty()) return;
     painter.setPen(m_selected ? Qt::white : Qt::black);
-    const QRect text = rect().adjusted(kTitleLeft, 0, -kTitleLeft, 0);
+    const QRect text(kTitleLeft, 0, titleRight() - kTitleLeft, height());
+    const QFont shrunk = shownTitleFont();
+    painter.setFont(shrunk);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(m_title, Qt::ElideRight, text.width()));
+                     QFontMetrics(shrunk).elidedText(m_title, Qt::ElideRight, text.width()));
+}
+
+QFont UIPreferencesTableCell::shownTitleFont() const {
+    const int room = titleRight() - kTitleLeft;
+    QFont shrunk = font();
+    while (QFontMetrics(shrunk).horizontalAdvance(m_title) > room &&
+           shrunk.pixelSize() > kMinTitlePixelSize) {
+        shrunk.setPixelSize(shrunk.pixelSize() - 1);
+    }
+    return shrunk;
+}
+
+int UIPreferencesTableCell::titleRight() const {
+    return width() - kTitleLeft;
 }

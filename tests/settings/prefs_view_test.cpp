@@ -121,6 +121,21 @@ private slots:
         if (auto *sw = switchAt(row)) QCOMPARE(sw->frame(), CGRectMake(206, 11, 114, 48));
     }
 
+    // A long label ("Offer the next book") is drawn smaller, never under its switch.
+    void everySwitchTitleFitsBesideItsSwitch() {
+        for (int row : {kBounce, kLeftButtonIsNext, kGravity, kPageNumber, kOfferNextBook,
+                        kKeepScreenOn}) {
+            UIPreferencesTableCell *cell = m_table->cellAtRowColumn(row, 0);
+            const QFont font = cell->shownTitleFont();
+            QVERIFY(font.pixelSize() >= UIPreferencesTableCell::kMinTitlePixelSize);
+            const int right = UIPreferencesTableCell::kTitleLeft +
+                              QFontMetrics(font).horizontalAdvance(cell->title());
+            QVERIFY2(right < int(switchAt(row)->frame().origin.x), qPrintable(cell->title()));
+        }
+        QCOMPARE(m_table->cellAtRowColumn(kBounce, 0)->shownTitleFont().pixelSize(),
+                 UIPreferencesTableCell::kTitlePixelSize);
+    }
+
     void screenFrame() {
         QCOMPARE(m_bar->frame(), CGRectMake(0, 0, 320, 48));
         QCOMPARE(m_bar->topItem()->title(), QString("Settings"));
