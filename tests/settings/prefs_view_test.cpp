@@ -123,8 +123,8 @@ private slots:
 
     // A long label ("Offer the next book") is drawn smaller, never under its switch.
     void everySwitchTitleFitsBesideItsSwitch() {
-        for (int row : {kBounce, kLeftButtonIsNext, kGravity, kPageNumber, kOfferNextBook,
-                        kKeepScreenOn}) {
+        for (int row :
+             {kBounce, kLeftButtonIsNext, kGravity, kPageNumber, kOfferNextBook, kKeepScreenOn}) {
             UIPreferencesTableCell *cell = m_table->cellAtRowColumn(row, 0);
             const QFont font = cell->shownTitleFont();
             QVERIFY(font.pixelSize() >= UIPreferencesTableCell::kMinTitlePixelSize);
