@@ -1,5 +1,6 @@
 #include "reader_settings.h"
 
+#include <QByteArrayList>
 #include <cstdio>
 
 #include "state_file.h"
