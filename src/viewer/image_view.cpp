@@ -100,6 +100,10 @@ ImageView::DecodedFor ImageView::decodingFor() const {
 
 PreparedFor ImageView::sharpFor() const {
     PreparedFor key = m_book.preparedFor(m_book.currentPosition());
+    // A page fitted to the screen of the orientation before keeps its size in points until the
+    // next turn: it is decoded again for that size, so that only its pixels change.
+    if (const Page *held = m_book.held(holderOf(_currentscroll)))
+        key.orient = held->preparedFor.orient;
     key.zoom = _currentscroll->shownPercent();
     return key;
 }
@@ -108,9 +112,7 @@ void ImageView::sharpenShownPage() {
     const uint32_t current = m_book.currentPosition();
     if (!m_book.isOpen() || current >= uint32_t(m_book.pageCount())) return;
     const Page *held = m_book.held(holderOf(_currentscroll));
-    // A page fitted to the screen of the orientation before keeps its bitmap until it is
-    // decoded for the new one at the next turn: decoded now, its size in points would change.
-    if (!held || decodedFor(_currentscroll) != decodingFor()) return;
+    if (!held) return;
     const UIImage &image = _currentscroll->image();
     const float zoom = _currentscroll->shownPercent();
     const QSize wanted =
@@ -119,9 +121,11 @@ void ImageView::sharpenShownPage() {
         m_sharpener->clear();  // back at the size it was decoded for: nothing under way counts
         return;
     }
+    const PreparedFor key = sharpFor();
     PageDecodeRequest request = m_book.decodeRequest();
+    request.orient = key.orient;
     request.zoom = zoom;
-    m_sharpener->prepare(m_book.hostPath(), m_book.page(current), sharpFor(), request);
+    m_sharpener->prepare(m_book.hostPath(), m_book.page(current), key, request);
 }
 
 void ImageView::showSharpPage() {

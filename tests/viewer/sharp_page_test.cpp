@@ -1,7 +1,7 @@
 // On a screen of two device pixels per point, a page is drawn from a bitmap of the pixels it
 // covers: fitted, and once a pinch comes to rest at another zoom, when the page is decoded again
-// on a worker. What a user sees keeps its size and place; a decode again that arrives for a
-// page, a zoom or an orientation no longer shown is dropped.
+// on a worker, as after a rotation comes to rest. What a user sees keeps its size and place; a
+// decode again that arrives for a page or a zoom no longer shown is dropped.
 
 #include <QApplication>
 #include <QBuffer>
@@ -71,6 +71,7 @@ private slots:
     void zoomChangedAgainDecodesForTheLastZoom();
     void resultNoLongerFittingIsDropped_data();
     void resultNoLongerFittingIsDropped();
+    void rotationAtRestDecodesForTheZoomShown();
 
 private:
     void open(const QByteArray &format);
@@ -190,7 +191,6 @@ void SharpPageTest::zoomChangedAgainDecodesForTheLastZoom() {
 void SharpPageTest::resultNoLongerFittingIsDropped_data() {
     QTest::addColumn<QString>("change");
     QTest::newRow("page turned") << "turn";
-    QTest::newRow("orientation changed") << "orientation";
     QTest::newRow("book left") << "leave";
 }
 
@@ -204,8 +204,6 @@ void SharpPageTest::resultNoLongerFittingIsDropped() {
     if (change == "turn") {
         m_view->scrollImageFileNext(nullptr, nullptr);
         QCOMPARE(BookOf(m_view).currentPosition(), 1u);
-    } else if (change == "orientation") {
-        m_view->setOrientation(3);
     } else {
         m_view->dofileEnd();
     }
@@ -215,6 +213,27 @@ void SharpPageTest::resultNoLongerFittingIsDropped() {
     QVERIFY(!Sharpener(m_view).holdsAnything());
     QCOMPARE(CurrentScroller(m_view)->image().imageRef(), shown);
     QCOMPARE(bitmapSize(), QSize(640, 960));
+}
+
+// The page keeps the size in points it was fitted to upright until the next turn; once the
+// rotation rests, its pixels are decoded again for the zoom it is shown at in landscape.
+void SharpPageTest::rotationAtRestDecodesForTheZoomShown() {
+    open("jpeg");
+    pinch(100, 350);
+    const PreparedFor stale = SharpFor(m_view);
+    m_view->setOrientation(3);
+    ScrollImage *scroller = CurrentScroller(m_view);
+    QTRY_COMPARE(scroller->getPercent(), 1.5f);  // fitted to the width of the turned screen
+    QTRY_COMPARE(bitmapSize(), QSize(960, 1440));
+    QTRY_VERIFY(!Sharpener(m_view).isBusy());
+    QVERIFY(!Sharpener(m_view).holdsPage(stale));
+    QCOMPARE(scroller->image().size(), CGSizeMake(320, 480));
+    // Against the whole page scaled smoothly to the bitmap's size; the bitmap fitted upright and
+    // enlarged, as shown before the rotation rests, differs by about 30.
+    const QImage whole = QImage::fromData(m_page).scaled(bitmapSize(), Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation);
+    const double difference = MeanDifference(scroller->image().imageRef(), whole);
+    QVERIFY2(difference < 10.0, qPrintable(QString::number(difference)));
 }
 
 int main(int argc, char **argv) {
