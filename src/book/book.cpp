@@ -113,7 +113,10 @@ void Book::dofileEnd() {
 
 PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<Page> &found) {
     PageReadStatus status;
-    for (PagePreparer *worker : m_preparers) worker->dropOtherDecodes(key);
+    for (PagePreparer *worker : m_preparers) {
+        worker->dropOtherDecodes(key);
+        worker->finishFor(key);
+    }
     PagePreparer *preparer = preparerFor(key);
     if (std::optional<PreparedPage> prepared = preparer ? preparer->take(key) : std::nullopt) {
         status = prepared->status;

@@ -48,6 +48,7 @@ void PagePreparer::work() {
         PreparedPage page = PreparePage(job.hostPath, job.page, job.request);
         lock.lock();
         m_result = std::move(page);
+        m_resultReady.notify_one();
         QMetaObject::invokeMethod(this, "finished", Qt::QueuedConnection);
     }
 }
@@ -86,15 +87,31 @@ void PagePreparer::start(const Job &job) {
 }
 
 void PagePreparer::finished() {
-    if (!m_running) return;
-    m_running = false;
+    if (takeInResult()) emit prepared();
+}
+
+void PagePreparer::finishFor(const PreparedFor &key) {
+    if (!m_running || m_runningFor != key || m_wanted != key) return;
+    {
+        std::unique_lock lock(m_mutex);
+        m_resultReady.wait(lock, [this] { return m_result.has_value(); });
+    }
+    takeInResult();
+}
+
+bool PagePreparer::takeInResult() {
+    if (!m_running) return false;
     std::optional<PreparedPage> done;
     {
         const std::lock_guard lock(m_mutex);
         done.swap(m_result);
     }
+    // A result waited for is taken in before its queued call comes, which then finds none.
+    if (!done) return false;
+    m_running = false;
     PreparedPage result = std::move(*done);
     const PreparedFor key = m_runningFor;
+    bool wanted = false;
     if (m_wanted == key && result.status != PageReadStatus::Missing) {
         if (result.status == PageReadStatus::NotImage) {
             m_notImages.push_back(key);
@@ -104,13 +121,14 @@ void PagePreparer::finished() {
             m_chain = {};
             m_page.emplace(key, std::move(result));
         }
-        emit prepared();
+        wanted = true;
     }
     if (m_next) {
         const Job next = *m_next;
         m_next.reset();
         start(next);
     }
+    return wanted;
 }
 
 std::optional<PreparedPage> PagePreparer::take(const PreparedFor &key) {

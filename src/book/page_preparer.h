@@ -63,6 +63,10 @@ public:
     // no image. Nothing for a page still under way, a Missing page or another key; a page held
     // for another key is dropped then, as the page wanted has moved on.
     std::optional<PreparedPage> take(const PreparedFor &key);
+    // When the page under way is `key`'s, waits for it and takes it in as its end would be
+    // (without the signal): started before a turn came to it, it is ready sooner than a decode
+    // begun now.
+    void finishFor(const PreparedFor &key);
     // Drops everything held and anything under way.
     void clear();
     // Drops a page held that was made for another book, orientation, fit or screen than `key`.
@@ -97,6 +101,8 @@ private:
     // made on the worker and read on the owner's thread through Qt's uninstrumented queue,
     // would look like a race to ThreadSanitizer.
     Q_INVOKABLE void finished();
+    // Takes in the worker's result, if it is still to be taken in; whether it is a page wanted.
+    bool takeInResult();
     void work();
 
     // The worker, started with the first page asked for. It and the owner's thread meet only
@@ -104,6 +110,7 @@ private:
     std::thread m_worker;
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_resultReady;
     std::optional<Job> m_job;
     std::optional<PreparedPage> m_result;
     bool m_quit = false;

@@ -274,6 +274,25 @@ TEST_F(BookTest, ATurnToThePageReadyAheadDecodesNothing) {
     EXPECT_EQ(GetPageData(kBook).page, 1);
 }
 
+// A turn to a page a worker is still decoding, right after the book opens or a burst lands,
+// waits for that worker rather than decoding the page again on the main thread.
+TEST_F(BookTest, ATurnToAPageUnderWayTakesItFromItsWorker) {
+    for (const std::string burst : {"", "RR"}) {
+        SCOPED_TRACE(burst);
+        open("IIIIIII", 2);
+        IsViewingComic = 1;
+        for (char turn : burst) m_book.turn(turn == 'R', PageVisit::Pass);
+        if (!burst.empty()) m_book.showTurned(true);
+        QCoreApplication::processEvents();  // the neighbours are asked for, not yet taken in
+        ASSERT_TRUE(m_book.isPreparing());
+        const long long onMainThreadBefore = MainThreadDecodeCount();
+        const LookedPage looked = m_book.turn(false, PageVisit::Show);
+        EXPECT_EQ(WidthOf(looked), 110.0f + 10.0f * float(burst.size()));
+        EXPECT_EQ(MainThreadDecodeCount(), onMainThreadBefore);
+        waitForRest();
+    }
+}
+
 TEST_F(BookTest, APageHeldIsFoundWithoutADecode) {
     open("III", 0);
     std::optional<Page> first;

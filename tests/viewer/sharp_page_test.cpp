@@ -231,7 +231,7 @@ void SharpPageTest::rotationAtRestDecodesForTheZoomShown() {
     // Against the whole page scaled smoothly to the bitmap's size; the bitmap fitted upright and
     // enlarged, as shown before the rotation rests, differs by about 30.
     const QImage whole = QImage::fromData(m_page).scaled(bitmapSize(), Qt::IgnoreAspectRatio,
-                                                          Qt::SmoothTransformation);
+                                                         Qt::SmoothTransformation);
     const double difference = MeanDifference(scroller->image().imageRef(), whole);
     QVERIFY2(difference < 10.0, qPrintable(QString::number(difference)));
 }
