@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstring>
 
@@ -22,18 +22,6 @@ namespace {
 
 const char kBook[] = "/var/mobile/Media/Comic/book.zip";
 constexpr int32_t kStoredBefore = 7;
-
-// Handles events until `done` holds; false after five seconds.
-template <typename Condition>
-bool WaitFor(Condition done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 5000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // Shows pages on a portrait screen of 320 x 480 points, and leaves at the end of the book as the
 // application does.
@@ -87,9 +75,9 @@ protected:
     // Every event handled and the worker at rest.
     void waitForRest() {
         QCoreApplication::processEvents();
-        ASSERT_TRUE(WaitFor([&] { return !m_book.isPreparing(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_book.isPreparing(); }));
         QCoreApplication::processEvents();
-        ASSERT_TRUE(WaitFor([&] { return !m_book.isPreparing(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_book.isPreparing(); }));
     }
 
     QTemporaryDir m_dir;
@@ -266,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BookTest, ATurnToThePageReadyAheadDecodesNothing) {
     open("III", 0);
     IsViewingComic = 1;
-    ASSERT_TRUE(WaitFor([&] { return m_book.holdsPrepared(m_book.preparedFor(1)); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_book.holdsPrepared(m_book.preparedFor(1)); }));
     const long long decodedBefore = DecodedPageCount();
     const LookedPage looked = m_book.turn(true, PageVisit::Show);
     EXPECT_EQ(WidthOf(looked), 110.0f);

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "page_images.h"
@@ -16,17 +16,6 @@
 #include "zip_builder.h"
 
 namespace {
-
-template <typename Condition>
-bool WaitFor(Condition done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 5000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class PagePreparerTest : public testing::Test {
 protected:
@@ -59,7 +48,7 @@ TEST_F(PagePreparerTest, APageAskedForArrives) {
     QObject::connect(&preparer, &PagePreparer::prepared, [&] { ++prepared; });
     prepare(preparer, 1);
     EXPECT_TRUE(preparer.isBusy());
-    ASSERT_TRUE(WaitFor([&] { return prepared == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prepared == 1; }));
     EXPECT_TRUE(preparer.holdsPage(key(1)));
     std::optional<PreparedPage> page = preparer.take(key(1));
     ASSERT_TRUE(page);
@@ -71,7 +60,7 @@ TEST_F(PagePreparerTest, APageAskedForArrives) {
 TEST_F(PagePreparerTest, APageThatIsNoImageIsKnownAsSuch) {
     PagePreparer preparer;
     prepare(preparer, 3);
-    ASSERT_TRUE(WaitFor([&] { return preparer.knowsNotImage(key(3)); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preparer.knowsNotImage(key(3)); }));
     EXPECT_FALSE(preparer.holdsPage(key(3)));
     EXPECT_EQ(preparer.take(key(3))->status, PageReadStatus::NotImage);
 }
@@ -80,8 +69,8 @@ TEST_F(PagePreparerTest, APageNoLongerWantedIsDropped) {
     PagePreparer preparer;
     prepare(preparer, 2);
     prepare(preparer, 0);  // asked while page 2 is under way: it is dropped when it is done
-    ASSERT_TRUE(WaitFor([&] { return preparer.holdsPage(key(0)); }));
-    ASSERT_TRUE(WaitFor([&] { return !preparer.isBusy(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preparer.holdsPage(key(0)); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preparer.isBusy(); }));
     EXPECT_FALSE(preparer.holdsPage(key(2)));
     EXPECT_FALSE(preparer.take(key(2)));
     // Asking for another page drops the page held.
@@ -89,7 +78,7 @@ TEST_F(PagePreparerTest, APageNoLongerWantedIsDropped) {
     EXPECT_FALSE(preparer.holdsPage(key(0)));
     // And clearing drops what is under way.
     preparer.clear();
-    ASSERT_TRUE(WaitFor([&] { return !preparer.isBusy(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preparer.isBusy(); }));
     EXPECT_FALSE(preparer.holdsAnything());
 }
 

@@ -5,61 +5,22 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "desktop_motion.h"
+#include "private_bus.h"
 #include "screen_saver_inhibitor.h"
 
 namespace {
-
-// A program whose output is read line by line.
-class Child {
-public:
-    Child(const QString &program, const QStringList &arguments, const QString &busAddress = {}) {
-        if (!busAddress.isEmpty()) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-            m_process.setProcessEnvironment(environment);
-        }
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.start();
-    }
-    ~Child() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    // The next line of output; empty if none comes within a few seconds. Events are handled
-    // meanwhile, so that the answers to the calls under test arrive.
-    QString line() {
-        for (int i = 0; i < 500 && !m_process.canReadLine(); ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            m_process.waitForReadyRead(10);
-        }
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    void write(const QByteArray &line) { m_process.write(line + '\n'); }
-
-private:
-    QProcess m_process;
-};
 
 class DesktopServices : public testing::Test {
 protected:
     void SetUp() override {
         QCoreApplication::setApplicationName(QStringLiteral("desktop"));
-        bus = std::make_unique<Child>(
-            QStringLiteral("dbus-daemon"),
-            QStringList{QStringLiteral("--config-file=" ZZ_PRIVATE_BUS_CONFIG),
-                        QStringLiteral("--address=unix:dir=") + folder.path(),
-                        QStringLiteral("--print-address"), QStringLiteral("--nofork"),
-                        QStringLiteral("--nopidfile")});
-        address = bus->line();
+        bus = std::make_unique<PrivateBus>(folder.path());
+        address = bus->address();
         ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
         connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(address, QStringLiteral("desktop-services-test")));
@@ -71,8 +32,8 @@ protected:
     }
 
     void startStandin(const QString &animations) {
-        standin = std::make_unique<Child>(QStringLiteral(ZZ_DESKTOP_SERVICES_STANDIN),
-                                          QStringList{animations}, address);
+        standin = std::make_unique<ChildProcess>(QStringLiteral(ZZ_DESKTOP_SERVICES_STANDIN),
+                                                 QStringList{animations}, address);
         ASSERT_EQ(standin->line(), "ready");
     }
 
@@ -81,10 +42,10 @@ protected:
     char *argv[2] = {name, nullptr};
     std::unique_ptr<QCoreApplication> application = std::make_unique<QCoreApplication>(argc, argv);
     QTemporaryDir folder;
-    std::unique_ptr<Child> bus;
+    std::unique_ptr<PrivateBus> bus;
     QString address;
     std::unique_ptr<QDBusConnection> connection;
-    std::unique_ptr<Child> standin;
+    std::unique_ptr<ChildProcess> standin;
 };
 
 TEST_F(DesktopServices, InhibitsWhileWantedAndReleasesItsCookie) {

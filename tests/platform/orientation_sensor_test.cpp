@@ -6,57 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "private_bus.h"
 #include "sensor_backends.h"
 #include "ui_hardware.h"
 
 namespace {
 
-// A program whose output is read line by line.
-class Child {
-public:
-    Child(const QString &program, const QStringList &arguments) {
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.start();
-    }
-    ~Child() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    // The next line of output; empty if none comes within a few seconds.
-    QString line() {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(5000)) return {};
-        }
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    void write(const QByteArray &line) { m_process.write(line + '\n'); }
-
-private:
-    QProcess m_process;
-};
-
 class IioSensorProxyOrientation : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new QTemporaryDir;
-        bus = new Child(QStringLiteral("dbus-daemon"),
-                        {QStringLiteral("--config-file=" ZZ_PRIVATE_BUS_CONFIG),
-                         QStringLiteral("--address=unix:dir=") + folder->path(),
-                         QStringLiteral("--print-address"), QStringLiteral("--nofork"),
-                         QStringLiteral("--nopidfile")});
-        const QString address = bus->line();
+        bus = new PrivateBus(folder->path());
+        const QString address = bus->address();
         ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
         // Qt reads the address when it first connects to the system bus, which is below.
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
-        proxy = new Child(QStringLiteral(ZZ_SENSOR_PROXY_STANDIN), {QStringLiteral("left-up")});
+        proxy =
+            new ChildProcess(QStringLiteral(ZZ_SENSOR_PROXY_STANDIN), {QStringLiteral("left-up")});
         ASSERT_EQ(proxy->line(), "ready");
     }
     static void TearDownTestSuite() {
@@ -71,8 +41,8 @@ protected:
     std::unique_ptr<QCoreApplication> application = std::make_unique<QCoreApplication>(argc, argv);
 
     static inline QTemporaryDir *folder = nullptr;
-    static inline Child *bus = nullptr;
-    static inline Child *proxy = nullptr;
+    static inline PrivateBus *bus = nullptr;
+    static inline ChildProcess *proxy = nullptr;
 };
 
 struct GravityCase {
