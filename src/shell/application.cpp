@@ -110,24 +110,31 @@ FileBrowser *Application::makeFileBrowser(float width, float height) {
 }
 
 void Application::showStartupSheet() {
-    m_startupSheet = showSheet(
-        QStringLiteral("Zizarir v0.3m (base Folivo0.7)"), Localized("Select action"),
-        {Localized("Start with saved position last"), Localized("Settings"), Localized("Cancel")},
-        _currentBrowser);
-    tmpAlertSheetId = 1;
+    m_startupSheet =
+        showSheet(kActionSheetId, QStringLiteral("Zizarir v0.3m (base Folivo0.7)"),
+                  Localized("Select action"),
+                  {{Localized("Start with saved position last"), [this] { openLastBook(); }},
+                   {Localized("Settings"), [this] { showSettings(); }},
+                   {Localized("Cancel"), {}}},
+                  _currentBrowser);
     tmpAlertDispId = 1;
 }
 
-UIAlertSheet *Application::showSheet(const QString &title, const QString &body,
-                                     const QStringList &buttons, UIView *above,
+UIAlertSheet *Application::showSheet(SheetId id, const QString &title, const QString &body,
+                                     std::vector<SheetButton> buttons, UIView *above,
                                      Qt::TextElideMode titleElision) {
     auto *sheet = new UIAlertSheet(CGRectMake(0, 240, 320, 240));
     sheet->setTitleElideMode(titleElision);
     sheet->setTitle(title);
     sheet->setBodyText(body);
-    for (const QString &button : buttons) sheet->addButtonWithTitle(button);
+    m_sheetActions.clear();
+    for (SheetButton &button : buttons) {
+        sheet->addButtonWithTitle(button.title);
+        m_sheetActions.push_back(std::move(button.action));
+    }
     sheet->setDelegate(this);
     sheet->presentSheetFromAboveView(above);
+    tmpAlertSheetId = id;
     return sheet;
 }
 

@@ -4,11 +4,14 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "ex_nav_bar.h"
 #include "file_browser.h"
 #include "image_view.h"
+#include "navigation_globals.h"
 #include "prefs_view.h"
 #include "screen_saver_inhibitor.h"
 #include "ui_alert_sheet.h"
@@ -67,8 +70,19 @@ private:
     void buildNavigationBar(float width);
     FileBrowser *makeFileBrowser(float width, float height);
     void showStartupSheet();
-    UIAlertSheet *showSheet(const QString &title, const QString &body, const QStringList &buttons,
-                            UIView *above, Qt::TextElideMode titleElision = Qt::ElideMiddle);
+    // A sheet's button: its title, and what it does (nothing but close the sheet when empty).
+    struct SheetButton {
+        QString title;
+        std::function<void()> action;
+    };
+    // Shows sheet `id` above `above`; a button clicked closes it, then does its action.
+    UIAlertSheet *showSheet(SheetId id, const QString &title, const QString &body,
+                            std::vector<SheetButton> buttons, UIView *above,
+                            Qt::TextElideMode titleElision = Qt::ElideMiddle);
+    // The answers of the sheets' buttons.
+    void openLastBook();
+    void showSettings();
+    void showPageList();
     // Shows the folder at `path` in the other folder list, one navigation level deeper.
     void enterFolder(const QString &path, int style);
     void switchFolderList();
@@ -92,6 +106,7 @@ private:
     QString m_nextBook;  // the book the next-book sheet offers
     bool m_fullScreen = false;
     QPointer<UIAlertSheet> m_startupSheet;
+    std::vector<std::function<void()>> m_sheetActions;  // the sheet up's, by button from 1
     UIView *_mainview = nullptr;
     ExNavBar *_navbar = nullptr;
     FileBrowser *_browser = nullptr;

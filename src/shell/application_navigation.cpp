@@ -2,6 +2,7 @@
 
 #include <QWindow>
 #include <cstring>
+#include <utility>
 
 #include "application.h"
 #include "file_manager.h"
@@ -18,13 +19,17 @@
 #include "viewing_state.h"
 
 void Application::navigationBarButtonClicked(UINavigationBar *, int) {
-    QStringList buttons;
-    if (tmpAlertDispId == 1) buttons << Localized("Start with saved position last");
-    buttons << Localized("Settings") << Localized("Cancel");
     const bool overPageList = tmpAlertDispId == 2;
+    std::vector<SheetButton> buttons;
+    if (tmpAlertDispId == 1) {
+        buttons.push_back(
+            {Localized("Start with saved position last"), [this] { openLastBook(); }});
+    }
+    buttons.push_back({Localized("Settings"), [this] { showSettings(); }});
+    buttons.push_back({Localized("Cancel"), {}});
     auto *above = overPageList ? static_cast<UIView *>(_zbrowser) : _currentBrowser;
-    showSheet(Localized("Action"), Localized("Select action"), buttons, above);
-    tmpAlertSheetId = overPageList ? 3 : 1;
+    showSheet(overPageList ? kPageListActionSheetId : kActionSheetId, Localized("Action"),
+              Localized("Select action"), std::move(buttons), above);
 }
 
 void Application::switchFolderList() {
@@ -44,11 +49,12 @@ void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
     }
     // The book as its user knows it on this computer ("~/Comics/…"), losing the start of the
     // path rather than the book's own name when it is too long.
-    showSheet(HostPathForDisplay(path), Localized("Select action"),
-              {Localized("Start with saved position"), Localized("Start new book"),
-               Localized("Page List"), Localized("Cancel")},
+    showSheet(kBookSheetId, HostPathForDisplay(path), Localized("Select action"),
+              {{Localized("Start with saved position"), [this] { openChosenBook(true); }},
+               {Localized("Start new book"), [this] { openChosenBook(false); }},
+               {Localized("Page List"), [this] { showPageList(); }},
+               {Localized("Cancel"), {}}},
               _currentBrowser, Qt::ElideLeft);
-    tmpAlertSheetId = 2;
 }
 
 void Application::enterFolder(const QString &path, int style) {
@@ -115,8 +121,8 @@ void Application::showOpenedBook(int result) {
         return;
     }
     UIView *above = tmpAlertDispId == 2 ? static_cast<UIView *>(_zbrowser) : _currentBrowser;
-    showSheet(Localized("This book cannot be shown."), QString(), {Localized("OK")}, above);
-    tmpAlertSheetId = kNoticeSheetId;
+    showSheet(kNoticeSheetId, Localized("This book cannot be shown."), QString(),
+              {{Localized("OK"), {}}}, above);
 }
 
 // The book in NowFilePath becomes the last book and is opened.
@@ -144,33 +150,26 @@ void Application::openBookFromLaunch(const QByteArray &logicalPath) {
 
 void Application::alertSheetButtonClicked(UIAlertSheet *sheet, int button) {
     sheet->dismiss();
-    switch (tmpAlertSheetId) {
-        case 1:
-            if (button == 1 && tmpFile[0] != '\0') openBook(tmpFile, true);
-            if (button == 2) _transition->transitionToView(0, _prefsview);
-            break;
-        case 2:
-            if (button == 1 || button == 2) openChosenBook(button == 1);
-            if (button == 3) {
-                const QString book = PathFromBuffer(NowFilePath);
-                _navbar->pushNavigationItem(
-                    new UINavigationItem(DisplayablePath(lastPathComponent(book))));
-                _tabletransition->transitionToView(1, _currentBrowser);
-                _zbrowser->setPath(book);
-                _zbrowser->reloadData();
-                _tabletransition->transitionToView(1, _zbrowser);
-                tmpAlertDispId = 2;
-            }
-            break;
-        case 3:
-            if (button == 1) _transition->transitionToView(0, _prefsview);
-            break;
-        case kNextBookSheetId:
-            if (button == 1 && CopyPathToBuffer(m_nextBook, NowFilePath)) openChosenBook(true);
-            break;
-        default:
-            break;
-    }
+    const std::vector<std::function<void()>> actions = std::exchange(m_sheetActions, {});
+    if (button >= 1 && button <= int(actions.size()) && actions[button - 1]) actions[button - 1]();
+}
+
+void Application::openLastBook() {
+    if (tmpFile[0] != '\0') openBook(tmpFile, true);
+}
+
+void Application::showSettings() {
+    _transition->transitionToView(0, _prefsview);
+}
+
+void Application::showPageList() {
+    const QString book = PathFromBuffer(NowFilePath);
+    _navbar->pushNavigationItem(new UINavigationItem(DisplayablePath(lastPathComponent(book))));
+    _tabletransition->transitionToView(1, _currentBrowser);
+    _zbrowser->setPath(book);
+    _zbrowser->reloadData();
+    _tabletransition->transitionToView(1, _zbrowser);
+    tmpAlertDispId = 2;
 }
 
 void Application::zipFileBrowserFileSelected(ZipFileBrowser *, int row) {
@@ -208,9 +207,12 @@ void Application::offerNextBook() {
     if (m_nextBook.isEmpty() || !FitsBookPath(m_nextBook)) return;
     const QString name =
         DisplayablePath(stringByDeletingPathExtension(lastPathComponent(m_nextBook)));
-    showSheet(Localized("Next: %1").arg(name), QString(),
-              {Localized("Read next"), Localized("Back to list")}, _currentBrowser);
-    tmpAlertSheetId = kNextBookSheetId;
+    const auto readNext = [this] {
+        if (CopyPathToBuffer(m_nextBook, NowFilePath)) openChosenBook(true);
+    };
+    showSheet(kNextBookSheetId, Localized("Next: %1").arg(name), QString(),
+              {{Localized("Read next"), readNext}, {Localized("Back to list"), {}}},
+              _currentBrowser);
 }
 
 void Application::updateScreenAwake() {

@@ -6,10 +6,13 @@
 #include "book_path.h"
 
 extern char NowFilePath[kBookPathSize];
-extern int tmpAlertDispId;  // 1: a folder list is shown, 2: the page list
-extern int
-    tmpAlertSheetId;  // 1: start-up or action sheet, 2: book sheet, 3: page-list action sheet
-// A notice with one button that only closes it.
-inline constexpr int kNoticeSheetId = 0;
-// The sheet offering the next book of the folder, past the last page of a book.
-inline constexpr int kNextBookSheetId = 4;
+extern int tmpAlertDispId;   // 1: a folder list is shown, 2: the page list
+extern int tmpAlertSheetId;  // the sheet that is up, one of SheetId
+
+enum SheetId : int {
+    kNoticeSheetId = 0,          // a notice with one button that only closes it
+    kActionSheetId = 1,          // the start-up sheet, and the action sheet over a folder list
+    kBookSheetId = 2,            // what to do with the book chosen in a folder list
+    kPageListActionSheetId = 3,  // the action sheet over a page list
+    kNextBookSheetId = 4,        // past the last page: the next book of the folder
+};

@@ -105,7 +105,7 @@ void ApplicationTest::launchShowsTheFolderListAndTheStartupSheet() {
     QVERIFY(sheet);
     QCOMPARE(sheet->title(), QString("Zizarir v0.3m (base Folivo0.7)"));
     QCOMPARE(sheet->numberOfButtons(), 3);
-    QCOMPARE(tmpAlertSheetId, 1);
+    QCOMPARE(tmpAlertSheetId, kActionSheetId);
     QCOMPARE(tmpAlertDispId, 1);
     press(*m_app, 3);
     QVERIFY(!openSheet(*m_app));
@@ -139,7 +139,7 @@ void ApplicationTest::backAfterABookSheetShowsTheParentFolder() {
     qputenv("HOME", QFile::encodeName(m_dir->path()));
     m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/Sub/Text first.zip");
     qputenv("HOME", home);
-    QCOMPARE(tmpAlertSheetId, 2);
+    QCOMPARE(tmpAlertSheetId, kBookSheetId);
     // The book sheet names the book as its user knows it on this computer.
     QCOMPARE(openSheet(*m_app)->title(), QString("~/Comics/Sub/Text first.zip"));
     QCOMPARE(openSheet(*m_app)->numberOfButtons(), 4);
@@ -225,7 +225,7 @@ void ApplicationTest::actionSheetOverThePageListOffersSettingsAndCancel() {
     m_app->fileBrowserFileSelected(m_app->currentBrowser(), kComics + "/Alpha.zip");
     press(*m_app, 3);
     m_app->navigationBarButtonClicked(m_app->navigationBar(), 0);
-    QCOMPARE(tmpAlertSheetId, 3);
+    QCOMPARE(tmpAlertSheetId, kPageListActionSheetId);
     QCOMPARE(openSheet(*m_app)->numberOfButtons(), 2);
     press(*m_app, 1);
     QVERIFY(m_app->fullScreenTransition()->containsView(m_app->prefsView()));
