@@ -44,7 +44,7 @@ std::optional<Rotation> RotationFor(int orient, int currentOrient, bool currentI
     const float angles[4] = {0.0f, kPi, kHalfPi, -kHalfPi};
     const bool isvert = IsPortrait(orient);
     const float shift = isvert ? 0.0f : areaWidth / 2.0f;
-    const float scale = currentIsvert && !isvert ? kTurnGrowth : 1.0f;
+    const float scale = currentIsvert && !isvert ? kRotationGrowth : 1.0f;
     const CGAffineTransform transform = CGAffineTransformTranslate(
         CGAffineTransformRotate(CGAffineTransformMakeScale(scale, scale), angles[orient - 1]), 0.0f,
         shift);

@@ -1,8 +1,8 @@
 #pragma once
 // The page scroller's arithmetic, in points on the portrait screen (y downwards): the zoom that
 // fits a page, the image view's extent at a zoom, the page's start corner and the transform
-// that turns the page for an orientation. Orientations: 1 portrait, 2 upside down, 3 turned by
-// a quarter turn one way, 4 the other.
+// that rotates the page for an orientation. Orientations: 1 portrait, 2 upside down, 3 rotated
+// by a quarter of a circle one way, 4 the other.
 
 #include <optional>
 
@@ -16,11 +16,11 @@ inline constexpr bool IsPortrait(int orient) {
 }
 
 // The zoom fitting `image` to the page `area`. Upright: the whole page shows, a page wider than
-// high (a spread) fills the height. Turned: the page fills the reader's width (the area's
+// high (a spread) fills the height. Rotated: the page fills the reader's width (the area's
 // height); a spread shows half of its width.
 float FitZoom(CGSize image, CGSize area, bool isvert);
 
-// The image view's extent on screen at zoom `percent`: the sides swap while the page is turned.
+// The image view's extent on screen at zoom `percent`: the sides swap while the page is rotated.
 CGSize ZoomedExtent(CGSize image, float percent, bool isvert);
 
 // Where a fresh page starts: the scroller either brings `rect` into view or goes to `offset`.
@@ -31,13 +31,13 @@ struct StartCorner {
 };
 StartCorner StartCornerFor(int orient, CGSize image, float percent);
 
-// The turn to `orient`: whether the page is upright then, and its transform. A change from an
-// upright orientation to a turned one grows the page by kTurnGrowth. No turn for the current
-// orientation or an invalid one.
+// The rotation to `orient`: whether the page is upright then, and its transform. A change from
+// an upright orientation to a rotated one grows the page by kRotationGrowth. No rotation for the
+// current orientation or an invalid one.
 struct Rotation {
     bool isvert = true;
     CGAffineTransform transform;
 };
-inline constexpr float kTurnGrowth = 1.4375f;
+inline constexpr float kRotationGrowth = 1.4375f;
 std::optional<Rotation> RotationFor(int orient, int currentOrient, bool currentIsvert,
                                     float areaWidth);

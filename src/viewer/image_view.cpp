@@ -20,7 +20,7 @@ constexpr float kFirstRubberBand = 50.0f;
 constexpr float kSecondRubberBand = 10.0f;
 
 // Transition styles by orientation: {backward, forward}. The upright orientations slide
-// sideways, the turned ones up and down, each the way the reader's page moves.
+// sideways, the rotated ones up and down, each the way the reader's page moves.
 constexpr int kTurnStyles[4][2] = {{1, 2}, {2, 1}, {3, 7}, {7, 3}};
 
 // A turn slides unless the reader or the desktop asked for cuts.
@@ -95,7 +95,7 @@ int ImageView::showLooked(LookedPage looked) {
 
 ImageView::DecodedFor ImageView::decodingFor() const {
     if (prefData.fitScreen != 1) return DecodedFor::OwnSize;
-    return IsPortrait(_orient) ? DecodedFor::UprightScreen : DecodedFor::TurnedScreen;
+    return IsPortrait(_orient) ? DecodedFor::UprightScreen : DecodedFor::RotatedScreen;
 }
 
 PreparedFor ImageView::sharpFor() const {

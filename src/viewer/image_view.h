@@ -73,8 +73,8 @@ signals:
 
 private:
     // The screen a decoded page was sized for: fitted to the screen, a page's size depends on
-    // whether the screen stands upright or turned; at its own size, on neither.
-    enum class DecodedFor : uint8_t { OwnSize, UprightScreen, TurnedScreen };
+    // whether the screen stands upright or rotated; at its own size, on neither.
+    enum class DecodedFor : uint8_t { OwnSize, UprightScreen, RotatedScreen };
 
     void bookFileEnd() override;
     PageDecodeRequest pageTarget() const override;

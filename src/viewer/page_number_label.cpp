@@ -10,8 +10,8 @@ constexpr int kPillHeight = 22;
 constexpr int kPillPadding = 10;  // on each side of the text
 constexpr int kEdgeMargin = 12;   // between the pill and the page's bottom edge
 
-// The turn of the page for each orientation, in degrees clockwise on screen.
-constexpr int kTurnDegrees[4] = {0, 180, 90, -90};
+// The rotation of the page for each orientation, in degrees clockwise on screen.
+constexpr int kRotationDegrees[4] = {0, 180, 90, -90};
 
 QFont labelFont() {
     QFont font;
@@ -93,7 +93,7 @@ void PageNumberLabel::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_opacity);
     painter.translate(width() / 2.0, height() / 2.0);
-    painter.rotate(kTurnDegrees[m_orient - 1]);
+    painter.rotate(kRotationDegrees[m_orient - 1]);
     const QSize pill = pillSize();
     const QRectF rect(-pill.width() / 2.0, -pill.height() / 2.0, pill.width(), pill.height());
     painter.setPen(Qt::NoPen);

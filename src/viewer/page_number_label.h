@@ -1,6 +1,6 @@
 #pragma once
 // The page number and the book's count ("12 / 200") in a small dark pill at the bottom centre of
-// a page as its reader sees it, turned with the page. Shown at full strength for a moment, then
+// a page as its reader sees it, rotated with the page. Shown at full strength for a moment, then
 // faded out and hidden. It takes no touch, and it is a child of the page's scroller, so it moves
 // with its page in a slide and is painted in the same frame as the page it names.
 
@@ -16,7 +16,7 @@ public:
 
     explicit PageNumberLabel(QWidget *scroller);
 
-    // Shows "page / count" (page counted from 1) over a page turned for orientation `orient`,
+    // Shows "page / count" (page counted from 1) over a page rotated for orientation `orient`,
     // from full strength.
     void showNumber(int page, int count, int orient);
     // Fades out and hides at once.

@@ -20,7 +20,7 @@ public:
 
     // Whether `location` (window points) lies in the middle third of the page area `area`
     // across the reader's width in orientation `orient`: the screen's width upright, its height
-    // turned.
+    // rotated.
     static bool isInMiddleThird(int orient, CGPoint location, CGSize area);
 
     // The label over the scroller's page; made with the first page the scroller shows.

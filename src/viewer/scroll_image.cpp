@@ -12,8 +12,8 @@ float kMinScale = 0.1f;
 
 namespace {
 
-constexpr double kTurnSeconds = 0.5;
-constexpr double kQuickTurnSeconds = 0.01;
+constexpr double kRotationSeconds = 0.5;
+constexpr double kQuickRotationSeconds = 0.01;
 constexpr double kRefitSeconds = 0.51;
 
 }  // namespace
@@ -82,8 +82,8 @@ void ScrollImage::setOrientationAnimate(int orient, bool animate) {
     auto *animation = new UITransformAnimation(_imageview);
     animation->setStartTransform(_matrixprev);
     animation->setEndTransform(rotation->transform);
-    UIAnimator().addAnimationWithDurationStart(animation,
-                                               animate ? kTurnSeconds : kQuickTurnSeconds, true);
+    UIAnimator().addAnimationWithDurationStart(
+        animation, animate ? kRotationSeconds : kQuickRotationSeconds, true);
     _matrixprev = rotation->transform;
     NSTimer::scheduledTimerWithTimeInterval(kRefitSeconds, this, [this] { add(); });
 }
