@@ -98,8 +98,8 @@ private:
     CGSize _imagesize;
     UIImageView *_imageview;
     ScrollImageDelegate *_mdelegate = nullptr;
-    CGPoint _centerpoint;
-    bool _isVertical = true;
+    CGPoint _centerpoint;     // the pinch's centre, kept as designed; nothing reads it
+    bool _isVertical = true;  // kept as designed; `_isvert` is the one in use
     CGAffineTransform _matrixprev = CGAffineTransformIdentity;
     bool _isvert = true;
     int _orient = 1;
