@@ -157,8 +157,12 @@ void BM_PinchRest_TurboJpegFloor(benchmark::State &state) {
     turboJpegFloor(state, fitPage(), QSize(1280, 1920));
 }
 
+// Outside the fit-to-screen mode, a page above the size limit shown at zoom 1: the bitmap is the
+// redraw size.
+constexpr PageDecodeRequest kSizeLimitAtZoom1{1, false, {320, 480}, 1.0, 1.0f};
+
 void BM_SizeLimit_Decoder(benchmark::State &state) {
-    decodeBookPages(state, largePage(int(state.range(0))), {1, false});
+    decodeBookPages(state, largePage(int(state.range(0))), kSizeLimitAtZoom1);
     state.SetLabel(kLargePages[state.range(0)].format);
 }
 
@@ -196,7 +200,9 @@ void BM_PeakMemory_Paging100(benchmark::State &state) {
         const std::vector<BookPage> pages = ReadPageList(zipfile);
         PageDecodeState decodeState;
         PageImage shown[2];
-        DecodeBookPage(zipfile, pages[0], {1, fitScreen}, decodeState, shown[0]);
+        const PageDecodeRequest request =
+            fitScreen ? PageDecodeRequest{1, true} : kSizeLimitAtZoom1;
+        DecodeBookPage(zipfile, pages[0], request, decodeState, shown[0]);
         shown[0] = PageImage();
         malloc_trim(0);                        // what the heap keeps free would hide growth
         QFile clear("/proc/self/clear_refs");  // writing 5 resets the peak to the present
@@ -204,7 +210,7 @@ void BM_PeakMemory_Paging100(benchmark::State &state) {
         clear.close();
         const long long start = statusKiB("VmRSS:");
         for (size_t i = 0; i < pages.size(); ++i) {
-            DecodeBookPage(zipfile, pages[i], {1, fitScreen}, decodeState, shown[i % 2]);
+            DecodeBookPage(zipfile, pages[i], request, decodeState, shown[i % 2]);
         }
         peakKiB = statusKiB("VmHWM:") - start;
         decodedBytes = shown[0].bitmap.sizeInBytes();
