@@ -152,6 +152,10 @@
         <translation>画面を消さない</translation>
     </message>
     <message>
+        <source>Natural page order</source>
+        <translation>ページを数の順に並べる</translation>
+    </message>
+    <message>
         <source>Next: %1</source>
         <translation>次: %1</translation>
     </message>

@@ -35,11 +35,27 @@ void Book::setFile(const QString &path) {
     std::memset(_filenamebuf, 0, sizeof _filenamebuf);
     const bool fits = CopyPathToBuffer(path, _filenamebuf);
     zipfile = fits ? OpenBookArchive(path) : nullptr;
-    filenamelist = zipfile ? ReadPageList(*zipfile) : std::vector<BookPage>();
+    PageSequence sequence =
+        zipfile ? ReadPageSequence(*zipfile, ChosenPageOrder()) : PageSequence();
+    filenamelist = std::move(sequence.pages);
+    m_storedIndex = std::move(sequence.storedIndex);
 }
 
 void Book::setPage(int page) {
     _currentpos = page < 0 ? 0u : uint32_t(page);
+}
+
+void Book::setSavedPage(int stored) {
+    const auto found = std::find(m_storedIndex.begin(), m_storedIndex.end(), uint32_t(stored));
+    if (stored < 0 || found == m_storedIndex.end()) {
+        setPage(stored);
+    } else {
+        setPage(int(found - m_storedIndex.begin()));
+    }
+}
+
+int32_t Book::storedIndex(uint32_t page) const {
+    return int32_t(m_storedIndex.empty() ? page : m_storedIndex[page]);
 }
 
 LookedPage Book::lookAtPage(PageVisit visit) {
@@ -75,7 +91,7 @@ LookedPage Book::stepForward(PageVisit visit) {
             SetPageData(_filenamebuf, kPageFinished);
             return {};
         }
-        SetPageData(_filenamebuf, int32_t(_currentpos));
+        SetPageData(_filenamebuf, storedIndex(_currentpos));
         looked = lookAtPage(visit);
     }
     return looked;
@@ -90,7 +106,7 @@ LookedPage Book::stepBackward(PageVisit visit) {
             dofileEnd();
             return {};
         }
-        SetPageData(_filenamebuf, int32_t(_currentpos));
+        SetPageData(_filenamebuf, storedIndex(_currentpos));
         looked = lookAtPage(visit);
     } while (looked.result == 1);
     return looked;

@@ -58,6 +58,9 @@ public:
     void setFile(const QString &path);
     // A negative page starts at the first one; a page past the end ends the book when shown.
     void setPage(int page);
+    // The same for a stored reading position, which counts pages in code-value order: it starts
+    // at the same image whichever order the pages are read in.
+    void setSavedPage(int stored);
     LookedPage lookAtPage(PageVisit visit);
     // Steps forwards or backwards to the next page that is an image, storing every index
     // passed; past either end the book ends (forwards storing it as finished).
@@ -108,6 +111,8 @@ private:
     const Page *heldFor(const PreparedFor &key) const;
     void notePageSize(CGSize ownSize);
     void prepareAhead();
+    // What is stored for the page at `page`: its index in code-value order.
+    int32_t storedIndex(uint32_t page) const;
     // The next page from the current one in a direction that is not known to be no image.
     std::optional<uint32_t> neighbour(bool forward) const;
     // The worker that holds or knows `key`, or nullptr.
@@ -117,6 +122,7 @@ private:
     BookOwner &m_owner;
     std::unique_ptr<Archive> zipfile;
     std::vector<BookPage> filenamelist;
+    std::vector<uint32_t> m_storedIndex;  // by page, when the pages are not in code-value order
     uint32_t _currentpos = 0;
     char _filenamebuf[kBookPathSize] = {};
     CGSize _imagesize;

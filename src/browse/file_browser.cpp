@@ -144,7 +144,10 @@ void FileBrowser::showProgress(UIImageAndTextTableCell *cell, const QString &ful
     const PageEntry entry = GetPageData(key.constData());
     if (entry.key == 0 || entry.page < 0) return;
     const std::optional<int> count = _pageCounts->pageCount(fullPath);
-    if (count && *count > 0) cell->setProgress(float(entry.page + 1) / float(*count));
+    if (count && *count > 0) {
+        const int page = _pageCounts->readingPlace(fullPath, entry.page);
+        cell->setProgress(float(page + 1) / float(*count));
+    }
 }
 
 void FileBrowser::countArrived(const QString &fullPath) {

@@ -7,10 +7,17 @@
 
 namespace {
 
-// The archive's page count; 0 for a file that is no readable archive.
-int countPages(const QByteArray &hostPath) {
+// For each page of the archive in code-value order, its place in natural order: as many as the
+// archive has pages, none for a file that is no readable archive.
+QList<uint> naturalPlaces(const QByteArray &hostPath) {
     const std::unique_ptr<Archive> archive = OpenHostArchive(hostPath);
-    return archive ? int(ReadPageList(*archive).size()) : 0;
+    if (!archive) return {};
+    const PageSequence natural = ReadPageSequence(*archive, PageOrder::Natural);
+    QList<uint> places(qsizetype(natural.storedIndex.size()));
+    for (size_t place = 0; place < natural.storedIndex.size(); ++place) {
+        places[natural.storedIndex[place]] = uint(place);
+    }
+    return places;
 }
 
 }  // namespace
@@ -39,21 +46,31 @@ std::optional<int> PageCounts::pageCount(const QString &logicalPath) {
     }
     m_entries.insert(hostPath, Entry{size, modified, -1});
     m_worker.start([this, logicalPath, hostPath, size, modified] {
-        const int count = countPages(hostPath);
+        const QList<uint> places = naturalPlaces(hostPath);
         // By name, so that no call object of ours crosses threads through the event queue.
         QMetaObject::invokeMethod(this, "store", Qt::QueuedConnection, Q_ARG(QString, logicalPath),
                                   Q_ARG(QByteArray, hostPath), Q_ARG(qint64, size),
-                                  Q_ARG(qint64, modified), Q_ARG(int, count));
+                                  Q_ARG(qint64, modified), Q_ARG(QList<uint>, places));
     });
     return std::nullopt;
 }
 
+int PageCounts::readingPlace(const QString &logicalPath, int storedPage) const {
+    if (ChosenPageOrder() != PageOrder::Natural || storedPage < 0) return storedPage;
+    const auto found = m_entries.constFind(HostPathBytes(logicalPath));
+    if (found == m_entries.cend() || size_t(storedPage) >= found->naturalPlace.size()) {
+        return storedPage;
+    }
+    return int(found->naturalPlace[size_t(storedPage)]);
+}
+
 void PageCounts::store(const QString &logicalPath, const QByteArray &hostPath, qint64 size,
-                       qint64 modified, int count) {
+                       qint64 modified, const QList<uint> &naturalPlace) {
     auto found = m_entries.find(hostPath);
     // A count of a file since changed is dropped: the change asked for a new one.
     if (found == m_entries.end() || found->size != size || found->modified != modified) return;
-    found->count = count;
+    found->count = int(naturalPlace.size());
+    found->naturalPlace.assign(naturalPlace.begin(), naturalPlace.end());
     ++m_countsMade;
     emit counted(logicalPath);
 }

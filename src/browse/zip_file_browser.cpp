@@ -18,7 +18,8 @@ void ZipFileBrowser::setPath(const QString &path) {
 void ZipFileBrowser::reloadData() {
     _files.clear();
     if (const std::unique_ptr<Archive> archive = OpenBookArchive(_path)) {
-        for (const BookPage &page : ReadPageList(*archive)) _files.append(page.name);
+        for (const BookPage &page : ReadPageList(*archive, ChosenPageOrder()))
+            _files.append(page.name);
     }
     _rowCount = int(_files.size());
     _table->reloadData();

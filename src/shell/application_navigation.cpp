@@ -101,7 +101,7 @@ void Application::showViewer() {
 void Application::openBook(const char *path, bool atSavedPage) {
     m_openBook = PathFromBytes(path);
     _imageview->setFile(m_openBook);
-    if (atSavedPage) _imageview->setPage(GetPageData(path).page);
+    if (atSavedPage) _imageview->setSavedPage(GetPageData(path).page);
     showOpenedBook(showImageFromCurrentPage());
 }
 

@@ -13,6 +13,9 @@ struct ReaderSettings {
     bool slidePages = true;     // a turn slides the pages; off, it cuts
     bool offerNextBook = true;  // past the last page, a sheet offers the folder's next book
     bool keepScreenOn = true;   // the screen saver waits while a book is shown
+    // Pages are read with runs of digits compared by value (2.jpg before 10.jpg); positions
+    // are stored in the code-value order all the same (see PageOrder).
+    bool naturalPageOrder = false;
 };
 
 extern ReaderSettings readerSettings;
@@ -30,6 +33,8 @@ inline constexpr ReaderSwitch kReaderSwitches[] = {
     {"offerNextBook", QT_TRANSLATE_NOOP("Zizarir", "Offer the next book"),
      &ReaderSettings::offerNextBook},
     {"keepScreenOn", QT_TRANSLATE_NOOP("Zizarir", "Keep screen on"), &ReaderSettings::keepScreenOn},
+    {"naturalPageOrder", QT_TRANSLATE_NOOP("Zizarir", "Natural page order"),
+     &ReaderSettings::naturalPageOrder},
 };
 
 inline constexpr char kReaderFile[] = "/private/var/mobile/Library/Folivo/Reader.ini";

@@ -43,6 +43,8 @@ public:
     void setFile(const QString &path) { m_book.setFile(path); }
     // A negative page starts at the first one; a page past the end ends the book when shown.
     void setPage(int page) { m_book.setPage(page); }
+    // The same for a stored reading position (see Book::setSavedPage).
+    void setSavedPage(int stored) { m_book.setSavedPage(stored); }
     // Shows the current page on the scroller on screen: 0 shown, 1 not an image (nothing
     // changes), -1 nothing to show (no book; or past the end or gone, and the book has ended).
     int reloadFile();

@@ -75,6 +75,50 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"Ç\u00A0.jpg"_qs, u"★.jpg"_qs, u"ページ.jpg"_qs}}),
     [](const testing::TestParamInfo<OrderCase> &info) { return std::string(info.param.name); });
 
+struct NaturalCase {
+    const char *name;
+    std::vector<ZipMember> members;
+    QStringList expected;
+    std::vector<uint32_t> storedIndex;  // each page's index in code-value order
+};
+
+class NaturalPageOrderTest : public testing::TestWithParam<NaturalCase> {};
+
+TEST_P(NaturalPageOrderTest, ComparesDigitRunsByValueAndKnowsEachCodeValueIndex) {
+    ZipBuilder builder;
+    for (const ZipMember &member : GetParam().members) builder.add(member);
+    QByteArray archive = builder.bytes();
+    ZipArchive zipfile(OpenMemoryArchive(&archive));
+    const PageSequence natural = ReadPageSequence(zipfile, PageOrder::Natural);
+    EXPECT_EQ(namesOf(natural.pages), GetParam().expected);
+    EXPECT_EQ(natural.storedIndex, GetParam().storedIndex);
+    const std::vector<BookPage> codeValue = ReadPageList(zipfile);
+    for (size_t i = 0; i < natural.pages.size(); ++i) {
+        EXPECT_EQ(codeValue.at(natural.storedIndex[i]).position, natural.pages[i].position);
+    }
+    EXPECT_TRUE(ReadPageSequence(zipfile, PageOrder::CodeValue).storedIndex.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NaturalPageOrderTest,
+    testing::Values(NaturalCase{"numbers_by_value",
+                                {page("2.jpg"), page("10.jpg"), page("1.JPG"), folder("a/")},
+                                {"1.JPG", "2.jpg", "10.jpg"},
+                                {0, 2, 1}},
+                    NaturalCase{"letters_without_case_leading_zeros_ignored",
+                                {page("page1.jpg"), page("Page10.jpg"), page("Page02.jpg")},
+                                {"page1.jpg", "Page02.jpg", "Page10.jpg"},
+                                {2, 0, 1}},
+                    NaturalCase{"folders_by_value_then_pages",
+                                {page("v10/1.jpg"), page("v9/2.jpg"), page("v9/1.jpg")},
+                                {"v9/1.jpg", "v9/2.jpg", "v10/1.jpg"},
+                                {1, 2, 0}},
+                    NaturalCase{"duplicate_names_keep_archive_order",
+                                {page("b/1.jpg"), page("a/1.jpg"), page("a/1.jpg")},
+                                {"a/1.jpg", "a/1.jpg", "b/1.jpg"},
+                                {0, 1, 2}}),
+    [](const testing::TestParamInfo<NaturalCase> &info) { return std::string(info.param.name); });
+
 TEST(PageListTest, LongNameIsReadWhole) {
     const QByteArray longName = QByteArray(600, 'n') + ".jpg";
     EXPECT_EQ(pageNames(ZipBuilder().add(longName, "x").add("a.jpg", "x").bytes()),

@@ -10,6 +10,7 @@
 #include "page_counts.h"
 #include "page_data.h"
 #include "page_images.h"
+#include "reader_settings.h"
 #include "ui_image_and_text_table_cell.h"
 #include "zip_builder.h"
 
@@ -52,6 +53,25 @@ private slots:
         m_browser->reloadData();
         QCOMPARE(cell(0)->progress(), 0.5f);  // known at once the second time
         QCOMPARE(m_counts->countsMade(), 1);
+    }
+
+    // The page stored is the third in code-value order, 10.png; read in natural order it is the
+    // eleventh of twelve.
+    void progressFollowsTheOrderPagesAreReadIn_data() {
+        QTest::addColumn<bool>("natural");
+        QTest::addColumn<float>("progress");
+        QTest::newRow("code_values") << false << 0.25f;
+        QTest::newRow("natural") << true << 11.0f / 12.0f;
+    }
+    void progressFollowsTheOrderPagesAreReadIn() {
+        QFETCH(bool, natural);
+        QFETCH(float, progress);
+        readerSettings.naturalPageOrder = natural;
+        m_folder->add("Alpha.zip", bookOfPages(12));
+        SetPageData(ComicPath("Alpha.zip").toUtf8().constData(), 2);
+        showFolder();
+        QTRY_COMPARE(cell(0)->progress(), progress);
+        readerSettings = ReaderSettings();
     }
 
     void otherStatesShowNoLine_data() {

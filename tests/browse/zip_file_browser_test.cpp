@@ -6,6 +6,7 @@
 
 #include "comics_folder.h"
 #include "page_list.h"
+#include "reader_settings.h"
 #include "ui_image_and_text_table_cell.h"
 #include "ui_window.h"
 #include "zip_builder.h"
@@ -83,8 +84,19 @@ private slots:
         QCOMPARE(browser.table()->numberOfRows(), files.size());
     }
 
-    // A row index is the viewer's page index of the same member.
+    // A row index is the viewer's page index of the same member, in either order.
+    void rowsAreTheBooksPageList_data() {
+        QTest::addColumn<bool>("natural");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("code values")
+            << false << QStringList{"1.JPG", "2.jpg", "B.jpg", "a.jpg", "x/10.jpg"};
+        QTest::newRow("natural") << true
+                                 << QStringList{"1.JPG", "2.jpg", "a.jpg", "B.jpg", "x/10.jpg"};
+    }
     void rowsAreTheBooksPageList() {
+        QFETCH(bool, natural);
+        QFETCH(QStringList, files);
+        readerSettings.naturalPageOrder = natural;
         ComicsFolder comics;
         const QList<QByteArray> members{"x/10.jpg", "2.jpg", "B.jpg", "a.jpg", "x/", "1.JPG"};
         QVERIFY(archiveOf(members).write(comics.hostPath("book.zip")));
@@ -93,8 +105,12 @@ private slots:
         const std::unique_ptr<Archive> zipfile = OpenBookArchive(ComicPath("book.zip"));
         QVERIFY(zipfile);
         QStringList pages;
-        for (const BookPage &page : ReadPageList(*zipfile)) pages << page.name;
+        for (const BookPage &page : ReadPageSequence(*zipfile, ChosenPageOrder()).pages) {
+            pages << page.name;
+        }
         QCOMPARE(browser.files(), pages);
+        QCOMPARE(browser.files(), files);
+        readerSettings = ReaderSettings();
     }
 
     void unreadableArchiveGivesNoRows_data() {

@@ -57,7 +57,8 @@ enum Row {
     kPageNumber,
     kSlidePages,
     kOfferNextBook,
-    kKeepScreenOn
+    kKeepScreenOn,
+    kNaturalPageOrder
 };
 
 const QByteArray kDefaultPref =
@@ -111,6 +112,7 @@ private slots:
         QTest::newRow("Slide pages") << int(kSlidePages) << "Slide pages";
         QTest::newRow("Offer the next book") << int(kOfferNextBook) << "Offer the next book";
         QTest::newRow("Keep screen on") << int(kKeepScreenOn) << "Keep screen on";
+        QTest::newRow("Natural page order") << int(kNaturalPageOrder) << "Natural page order";
     }
     void tableLayout() {
         QFETCH(int, row);
@@ -123,8 +125,8 @@ private slots:
 
     // A long label ("Offer the next book") is drawn smaller, never under its switch.
     void everySwitchTitleFitsBesideItsSwitch() {
-        for (int row :
-             {kBounce, kLeftButtonIsNext, kGravity, kPageNumber, kOfferNextBook, kKeepScreenOn}) {
+        for (int row : {kBounce, kLeftButtonIsNext, kGravity, kPageNumber, kOfferNextBook,
+                        kKeepScreenOn, kNaturalPageOrder}) {
             UIPreferencesTableCell *cell = m_table->cellAtRowColumn(row, 0);
             const QFont font = cell->shownTitleFont();
             QVERIFY(font.pixelSize() >= UIPreferencesTableCell::kMinTitlePixelSize);
@@ -142,13 +144,13 @@ private slots:
         QCOMPARE(m_bar->findChild<QAbstractButton *>("leftButton")->text(), QString("help"));
         QCOMPARE(m_bar->findChild<QAbstractButton *>("rightButton")->text(), QString("done"));
         QCOMPARE(m_table->frame(), CGRectMake(0, 48, 320, 432));
-        QCOMPARE(m_table->numberOfRows(), 16);
+        QCOMPARE(m_table->numberOfRows(), 17);
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 0), QString("View"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 1), QString("Input"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 2), QString("Rotation"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 3), QString("Reading"));
         QVERIFY(m_view->preferencesTableTitleForGroup(m_table, 4).isNull());
-        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 4, 3), nullptr);
+        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 5, 3), nullptr);
         QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 5, 0), nullptr);
         QCOMPARE(m_view->preferencesTableHeightForRowInGroupWithProposedHeight(m_table, 0, 0, 44),
                  48.0f);
@@ -174,6 +176,7 @@ private slots:
         QTest::newRow("Slide pages on") << int(kSlidePages) << QVariant(true);
         QTest::newRow("Offer the next book on") << int(kOfferNextBook) << QVariant(true);
         QTest::newRow("Keep screen on on") << int(kKeepScreenOn) << QVariant(true);
+        QTest::newRow("Natural page order off") << int(kNaturalPageOrder) << QVariant(false);
     }
     void firstStartValuesOnEveryControl() {
         QFETCH(int, row);
@@ -271,7 +274,8 @@ private slots:
         QVERIFY(!readerSettings.pageNumber && readerSettings.slidePages);
         QVERIFY(readerSettings.offerNextBook && !readerSettings.keepScreenOn);
         QCOMPARE(readState("Reader.ini"), QByteArray("[Reading]\npageNumber=off\nslidePages=on\n"
-                                                     "offerNextBook=on\nkeepScreenOn=off\n"));
+                                                     "offerNextBook=on\nkeepScreenOn=off\n"
+                                                     "naturalPageOrder=off\n"));
         QCOMPARE(readPref(), kDefaultPref);
     }
 

@@ -70,6 +70,7 @@ private slots:
     void whatCannotBeShownKeepsTheListAndSaysSo();
     void pastTheLastPageTheNextBookIsOffered_data();
     void pastTheLastPageTheNextBookIsOffered();
+    void naturalOrderRowAndSavedPositionOpenTheSameImage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -428,6 +429,33 @@ void ApplicationTest::pastTheLastPageTheNextBookIsOffered() {
     QVERIFY(!openSheet(*m_app));
     QCOMPARE(IsViewingComic, button == 1 ? 1 : 0);
     QCOMPARE(QString(tmpFile), button == 1 ? gamma : alpha);
+}
+
+// In natural order the page list's row opens its page, and the position stored for it opens the
+// same image once the order is back to code values.
+void ApplicationTest::naturalOrderRowAndSavedPositionOpenTheSameImage() {
+    const QString path = kComics + "/Numbered.zip";
+    ZipBuilder zip;
+    for (int n : {10, 2, 1}) zip.add(QByteArray::number(n) + ".png", page(n));
+    QVERIFY(zip.write(m_dir->filePath("Comics/Numbered.zip")));
+    readerSettings.naturalPageOrder = true;
+    press(*m_app, 3);
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), path);
+    press(*m_app, 3);
+    QCOMPARE(m_app->zipBrowser()->files(), QStringList({"1.png", "2.png", "10.png"}));
+    m_app->zipFileBrowserFileSelected(m_app->zipBrowser(), 1);
+    QCOMPARE(m_app->imageView()->nextFile(), 0);
+    const Book &book = BookOf(m_app->imageView());
+    QCOMPARE(book.page(book.currentPosition()).name, QString("10.png"));
+    QCOMPARE(GetPageData(path.toUtf8().constData()).page, 1);  // 10.png in code-value order
+    m_app->imageViewFileEnd(m_app->imageView(), m_app->imageView());
+
+    readerSettings.naturalPageOrder = false;
+    m_app->navigationBar()->popNavigationItem();
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), path);
+    press(*m_app, 1);
+    QCOMPARE(book.page(book.currentPosition()).name, QString("10.png"));
+    QCOMPARE(book.currentPosition(), 1u);
 }
 
 QTEST_MAIN(ApplicationTest)

@@ -8,7 +8,8 @@
 namespace {
 
 const QByteArray kDefaultText =
-    "[Reading]\npageNumber=on\nslidePages=on\nofferNextBook=on\nkeepScreenOn=on\n";
+    "[Reading]\npageNumber=on\nslidePages=on\nofferNextBook=on\nkeepScreenOn=on\n"
+    "naturalPageOrder=off\n";
 
 // Every switch the other way from its default.
 ReaderSettings AllTurned() {
