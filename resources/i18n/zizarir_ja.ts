@@ -156,6 +156,10 @@
         <translation>ページを数の順に並べる</translation>
     </message>
     <message>
+        <source>Panel by panel</source>
+        <translation>コマごとに読む</translation>
+    </message>
+    <message>
         <source>Next: %1</source>
         <translation>次: %1</translation>
     </message>

@@ -7,14 +7,18 @@
 #include "page_data.h"
 #include "page_list.h"
 #include "pref_data.h"
+#include "reader_settings.h"
 #include "viewing_state.h"
 
-Book::Book(BookOwner &owner, QObject *parent) : QObject(parent), m_owner(owner) {
+Book::Book(BookOwner &owner, QObject *parent)
+    : QObject(parent), m_owner(owner), m_panelFinder(new PagePreparer(this)) {
     for (PagePreparer *&preparer : m_preparers) {
         preparer = new PagePreparer(this);
         // A page found to be no image is passed over: the one after it is prepared next.
         connect(preparer, &PagePreparer::prepared, this, [this] { prepareAhead(); });
     }
+    m_panelFinder->setObjectName("panelFinder");
+    connect(m_panelFinder, &PagePreparer::prepared, this, &Book::holdFoundPanels);
 }
 
 Book::~Book() = default;
@@ -29,6 +33,7 @@ void Book::setFile(const QString &path) {
     close();
     ++m_bookSerial;
     for (PagePreparer *preparer : m_preparers) preparer->clear();
+    m_panelFinder->clear();
     startSearch();
     // A path that does not fit the buffer with its terminating zero opens no book, and stores
     // its reading position under no name.
@@ -136,7 +141,9 @@ PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<P
     PagePreparer *preparer = preparerFor(key);
     if (std::optional<PreparedPage> prepared = preparer ? preparer->take(key) : std::nullopt) {
         status = prepared->status;
-        if (status == PageReadStatus::Decoded) found = Page{std::move(prepared->image), key};
+        if (status == PageReadStatus::Decoded) {
+            found = Page{std::move(prepared->image), key, std::move(prepared->panels)};
+        }
     } else if (const Page *held = heldFor(key)) {
         status = PageReadStatus::Decoded;
         found = *held;
@@ -189,9 +196,33 @@ void Book::holdSharper(int holder, const QImage &bitmap) {
     if (m_held[holder]) m_held[holder]->image.bitmap = bitmap;
 }
 
+void Book::findPanels(int holder) {
+    const std::optional<Page> &held = m_held[holder];
+    if (!zipfile || !held || held->panels) return;
+    m_panelHolder = holder;
+    PreparedFor key = held->preparedFor;
+    key.panels = true;
+    m_panelFinder->prepare(hostPath(), filenamelist[key.page], key, decodeRequest());
+}
+
+void Book::holdFoundPanels() {
+    std::optional<Page> &held = m_held[m_panelHolder];
+    if (!held) return;
+    PreparedFor key = held->preparedFor;
+    key.panels = true;
+    std::optional<PreparedPage> found = m_panelFinder->take(key);
+    if (!found || !found->panels) return;
+    held->panels = std::move(found->panels);
+    held->preparedFor = key;  // the page as panel view prepares it
+    emit panelsFound(m_panelHolder);
+}
+
 PreparedFor Book::preparedFor(uint32_t page) const {
     const PageDecodeRequest target = m_owner.pageTarget();
-    return {m_bookSerial, page, target.orient, prefData.fitScreen == 1, target.devicePixelRatio};
+    PreparedFor key{m_bookSerial, page, target.orient, prefData.fitScreen == 1,
+                    target.devicePixelRatio};
+    key.panels = readerSettings.panelByPanel;
+    return key;
 }
 
 PageDecodeRequest Book::decodeRequest() const {

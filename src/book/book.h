@@ -27,10 +27,12 @@ public:
     virtual PageDecodeRequest pageTarget() const = 0;
 };
 
-// A page found to be shown: its pixels and sizes, and what it was decoded for.
+// A page found to be shown: its pixels and sizes, what it was decoded for, and its panels once
+// found (panel view finds them on a worker: prepared ahead with the page, or after it came).
 struct Page {
     PageImage image;
     PreparedFor preparedFor;
+    std::optional<PagePanels> panels;
 };
 
 // How a step looks at the page it comes to: finding its pixels to show it, or only finding out
@@ -83,6 +85,9 @@ public:
     // The owner's holder `holder` now shows `page`; `bitmap` a sharper copy of what it shows.
     void hold(int holder, const Page &page);
     void holdSharper(int holder, const QImage &bitmap);
+    // Finds the panels of the page `holder` shows, which came without them, on a worker;
+    // panelsFound once they are held with it.
+    void findPanels(int holder);
     const Page *held(int holder) const { return m_held[holder] ? &*m_held[holder] : nullptr; }
     // Asks the workers for the pages a turn either way will show (but a page held), once the
     // events at hand are handled (the book is then shown, or not).
@@ -106,7 +111,11 @@ public:
     bool holdsAnythingPrepared() const;
     bool isPreparing() const;
 
+signals:
+    void panelsFound(int holder);
+
 private:
+    void holdFoundPanels();
     PageReadStatus pass(uint32_t page, const PreparedFor &key);
     const Page *heldFor(const PreparedFor &key) const;
     void notePageSize(CGSize ownSize);
@@ -133,6 +142,9 @@ private:
 
     // Two workers, one for the page after and one for the page before, in either order.
     PagePreparer *m_preparers[2];
+    // Decodes a page shown without its panels again, to find them.
+    PagePreparer *m_panelFinder;
+    int m_panelHolder = 0;         // the holder whose page it works for
     uint64_t m_bookSerial = 0;     // counts the books opened
     bool m_readingForward = true;  // the direction of the last turn
     bool m_aheadScheduled = false;

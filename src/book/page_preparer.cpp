@@ -2,18 +2,32 @@
 
 #include <algorithm>
 
+#include "panel_finder.h"
+
 namespace {
 
 // Pages found to be no image stay known while the decode they were found for holds.
 bool SameDecode(const PreparedFor &a, const PreparedFor &b) {
     return a.book == b.book && a.orient == b.orient && a.fitScreen == b.fitScreen &&
-           a.pixelRatio == b.pixelRatio;
+           a.pixelRatio == b.pixelRatio && a.panels == b.panels;
+}
+
+// The panels in fractions of the page, so that they hold for any bitmap of it. Every book is
+// read right to left.
+PagePanels FindPagePanels(const QImage &bitmap) {
+    PagePanels panels;
+    const QSizeF size = bitmap.size();
+    for (const QRect &panel : FindPanels(bitmap, ReadingDirection::RightToLeft)) {
+        panels.emplace_back(panel.x() / size.width(), panel.y() / size.height(),
+                            panel.width() / size.width(), panel.height() / size.height());
+    }
+    return panels;
 }
 
 }  // namespace
 
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
-                         const PageDecodeRequest &request) {
+                         const PageDecodeRequest &request, bool findPanels) {
     PreparedPage prepared;
     const std::unique_ptr<Archive> archive = OpenHostArchive(hostPath);
     if (!archive) return prepared;
@@ -22,6 +36,9 @@ PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
     PageSearch search;
     prepared.status = DecodeBookPage(*archive, page, request, state, prepared.image, &search);
     prepared.wasted = search.wastedBytes();
+    if (findPanels && prepared.status == PageReadStatus::Decoded) {
+        prepared.panels = FindPagePanels(prepared.image.bitmap);
+    }
     return prepared;
 }
 
@@ -45,7 +62,7 @@ void PagePreparer::work() {
         const Job job = std::move(*m_job);
         m_job.reset();
         lock.unlock();
-        PreparedPage page = PreparePage(job.hostPath, job.page, job.request);
+        PreparedPage page = PreparePage(job.hostPath, job.page, job.request, job.key.panels);
         lock.lock();
         m_result = std::move(page);
         m_resultReady.notify_one();

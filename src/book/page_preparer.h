@@ -17,6 +17,7 @@
 
 #include "page_decoder.h"
 #include "page_list.h"
+#include "panel_cursor.h"
 
 // What a page is prepared for. `book` counts the books opened, so that a book opened again is
 // another book: its file may have changed.
@@ -27,13 +28,15 @@ struct PreparedFor {
     bool fitScreen = false;
     double pixelRatio = 1.0;  // a window moved to a screen of another density wants other pixels
     float zoom = 0.0f;        // the zoom the page is shown at; 0 for the zoom that fits it
+    bool panels = false;      // its panels are found too, for panel view
 
     bool operator==(const PreparedFor &) const = default;
 };
 
 struct PreparedPage {
     PageReadStatus status = PageReadStatus::Missing;
-    PageImage image;    // set when Decoded
+    PageImage image;                   // set when Decoded
+    std::optional<PagePanels> panels;  // found on the decoded bitmap when asked for
     qint64 wasted = 0;  // what the page cost a search when it is no image (see PageSearch)
 };
 
@@ -43,9 +46,10 @@ struct PreparedPage {
 inline constexpr int kMaxChainedNotImages = 64;
 
 // The worker's whole job: opens the archive on its own (an archive handle serves one thread),
-// reads and decodes one page, closes the archive. Missing when the archive does not open.
+// reads and decodes one page, closes the archive, and with `findPanels` finds its panels on the
+// bitmap. Missing when the archive does not open.
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
-                         const PageDecodeRequest &request);
+                         const PageDecodeRequest &request, bool findPanels = false);
 
 class PagePreparer : public QObject {
     Q_OBJECT

@@ -72,6 +72,11 @@ PrefsView::PrefsView(CGRect frame, QWidget *parent) : UIView(frame, parent) {
 
 PrefsView::~PrefsView() = default;
 
+void PrefsView::showEvent(QShowEvent *event) {
+    m_reading->reload();
+    UIView::showEvent(event);
+}
+
 void PrefsView::buildBar(float width) {
     _navbar = new UINavigationBar(CGRectMake(0, 0, width, kBarHeight));
     _navbar->showLeftButtonWithStyleRightButtonWithStyle(

@@ -62,6 +62,9 @@ public:
     void tableRowSelected(UIPreferencesTable *table) override;
     void segmentedControlSelectedSegmentChanged(UISegmentedControl *control, int segment) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct SwitchRow;
     static const SwitchRow kSwitchRows[];

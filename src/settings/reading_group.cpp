@@ -20,6 +20,12 @@ UIPreferencesTableCell *ReadingGroup::cellAt(int row) const {
     return row >= 0 && row < rowCount() ? m_cells[size_t(row)] : nullptr;
 }
 
+void ReadingGroup::reload() const {
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        SetSwitchCell(m_cells[i], readerSettings.*kReaderSwitches[i].field);
+    }
+}
+
 void ReadingGroup::store() const {
     for (size_t i = 0; i < m_cells.size(); ++i) {
         readerSettings.*kReaderSwitches[i].field = SwitchCellIsOn(m_cells[i]);

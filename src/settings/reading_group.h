@@ -19,6 +19,8 @@ public:
     UIPreferencesTableCell *cellAt(int row) const;
     // Reads every switch back into `readerSettings` and saves Reader.ini.
     void store() const;
+    // Sets every switch from `readerSettings` again: a switch can also be turned while reading.
+    void reload() const;
 
 private:
     std::vector<UIPreferencesControlTableCell *> m_cells;  // owned by the parent widget

@@ -24,6 +24,12 @@ UIPreferencesControlTableCell *MakeSwitchCell(const QString &title, bool on, flo
     return cell;
 }
 
+void SetSwitchCell(UIPreferencesControlTableCell *cell, bool on) {
+    if (auto *control = qobject_cast<UISwitchControl *>(cell->control())) {
+        control->setValue(on ? 1.0f : 0.0f);
+    }
+}
+
 bool SwitchCellIsOn(const UIPreferencesControlTableCell *cell) {
     auto *control = qobject_cast<UISwitchControl *>(cell->control());
     return control && control->valueForKey("value").toBool();

@@ -12,3 +12,4 @@ UIPreferencesControlTableCell *MakeSwitchCell(const QString &title, bool on, flo
                                               QWidget *parent);
 // Whether the row's switch is on, read by key as the toolkit's callers do.
 bool SwitchCellIsOn(const UIPreferencesControlTableCell *cell);
+void SetSwitchCell(UIPreferencesControlTableCell *cell, bool on);

@@ -75,6 +75,9 @@ bool DesktopKeys::pageKey(int key) {
         case Qt::Key_Escape:
             m_viewer->scrollImageFileEnd(nullptr, nullptr);
             return true;
+        case Qt::Key_P:
+            m_viewer->togglePanelView();
+            return true;
         default:
             return false;
     }

@@ -3,6 +3,7 @@
 // go through the same messages as a swipe, so the page-turn guard holds for them too.
 //   Right, Space, Page Down: next page        Left, Backspace, Page Up: previous page
 //   Escape: leave the book                    Ctrl+R: rotate the device a quarter turn
+//   P: panel by panel on or off
 //   Ctrl+arrow keys: tilt the device once     Ctrl+Q: quit
 
 #include <QObject>

@@ -16,6 +16,7 @@ struct ReaderSettings {
     // Pages are read with runs of digits compared by value (2.jpg before 10.jpg); positions
     // are stored in the code-value order all the same (see PageOrder).
     bool naturalPageOrder = false;
+    bool panelByPanel = false;  // a turn steps to the page's next panel, zoomed to fill the screen
 };
 
 extern ReaderSettings readerSettings;
@@ -35,6 +36,7 @@ inline constexpr ReaderSwitch kReaderSwitches[] = {
     {"keepScreenOn", QT_TRANSLATE_NOOP("Zizarir", "Keep screen on"), &ReaderSettings::keepScreenOn},
     {"naturalPageOrder", QT_TRANSLATE_NOOP("Zizarir", "Natural page order"),
      &ReaderSettings::naturalPageOrder},
+    {"panelByPanel", QT_TRANSLATE_NOOP("Zizarir", "Panel by panel"), &ReaderSettings::panelByPanel},
 };
 
 inline constexpr char kReaderFile[] = "/private/var/mobile/Library/Folivo/Reader.ini";

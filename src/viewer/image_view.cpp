@@ -4,6 +4,7 @@
 
 #include "fit_geometry.h"
 #include "input_queue.h"
+#include "panel_stepper.h"
 #include "pref_data.h"
 #include "reader_settings.h"
 #include "reduced_motion.h"
@@ -31,7 +32,10 @@ bool turnsSlide() {
 }  // namespace
 
 ImageView::ImageView(CGRect frame, QWidget *parent)
-    : UIView(frame, parent), m_book(*this, this), m_sharpener(new PagePreparer(this)) {
+    : UIView(frame, parent),
+      m_book(*this, this),
+      m_sharpener(new PagePreparer(this)),
+      m_panels(new PanelStepper(this)) {
     CGRect content = UIHardware::fullScreenApplicationContentRect();
     content.origin = CGPointZero;
     _scroller1 = makeScroller(frame, kFirstRubberBand, "_scroller1");
@@ -44,6 +48,10 @@ ImageView::ImageView(CGRect frame, QWidget *parent)
     _transition->transitionToView(0, _currentscroll);
     m_sharpener->setObjectName("sharpener");
     connect(m_sharpener, &PagePreparer::prepared, this, [this] { showSharpPage(); });
+    connect(m_panels, &PanelStepper::rested, this, [this] { sharpenShownPage(); });
+    connect(&m_book, &Book::panelsFound, this, [this](int holder) {
+        if (holder == holderOf(_currentscroll)) m_panels->panelsFound(*m_book.held(holder)->panels);
+    });
 }
 
 ImageView::~ImageView() = default;
@@ -61,6 +69,7 @@ ScrollImage *ImageView::makeScroller(CGRect frame, float rubberBand, const char 
     connect(scroller, &ScrollImage::zoomRested, this, [this, scroller] {
         if (scroller == _currentscroll && isDoing == 0) sharpenShownPage();
     });
+    connect(scroller, &ScrollImage::twoFingerTapped, this, &ImageView::togglePanelView);
     return scroller;
 }
 
@@ -82,15 +91,37 @@ int ImageView::reloadFile() {
     return showLooked(m_book.lookAtPage(PageVisit::Show));
 }
 
-int ImageView::showLooked(LookedPage looked) {
+int ImageView::showLooked(LookedPage looked, bool forward) {
     if (!looked.page) return looked.result;
     Page &page = *looked.page;
     decodedFor(_currentscroll) = decodingFor();
     m_book.hold(holderOf(_currentscroll), page);
     _currentscroll->setImageFromImage(UIImage(std::move(page.image.bitmap), page.image.size),
                                       page.image.flag);
+    showPanelsOf(page, forward);
     emit pageShown(_currentscroll);
     return looked.result;
+}
+
+void ImageView::showPanelsOf(const Page &page, bool forward) {
+    if (!readerSettings.panelByPanel) return;
+    m_panels->pageCame(_currentscroll, page.panels, forward);
+    if (!page.panels) m_book.findPanels(holderOf(_currentscroll));
+}
+
+void ImageView::togglePanelView() {
+    readerSettings.panelByPanel = !readerSettings.panelByPanel;
+    SaveReaderSettings();
+    m_book.schedulePrepareAhead();  // the pages ahead are prepared anew, with panels or without
+    const Page *shown = m_book.held(holderOf(_currentscroll));
+    if (readerSettings.panelByPanel && shown) {
+        showPanelsOf(*shown, true);
+        m_panels->showArrival(true);
+    } else if (!readerSettings.panelByPanel) {
+        m_panels->stop();
+        _currentscroll->fitRect();
+        sharpenShownPage();
+    }
 }
 
 ImageView::DecodedFor ImageView::decodingFor() const {
@@ -105,6 +136,7 @@ PreparedFor ImageView::sharpFor() const {
     if (const Page *held = m_book.held(holderOf(_currentscroll)))
         key.orient = held->preparedFor.orient;
     key.zoom = _currentscroll->shownPercent();
+    key.panels = false;  // the panels are those of the page's first decode
     return key;
 }
 
@@ -137,6 +169,7 @@ void ImageView::showSharpPage() {
 
 void ImageView::fitImage() {
     _currentscroll->fitRect();
+    m_panels->showArrival(false);
 }
 
 int ImageView::nextFile() {
@@ -144,7 +177,7 @@ int ImageView::nextFile() {
 }
 
 void ImageView::prevFile() {
-    showLooked(m_book.stepBackward(PageVisit::Show));
+    showLooked(m_book.stepBackward(PageVisit::Show), false);
 }
 
 void ImageView::dofileEnd() {
@@ -172,6 +205,8 @@ void ImageView::scrollImageFileEnd(ScrollImage *, QObject *) {
 
 void ImageView::turnPage(bool forward) {
     if (isDoing == 1) return;
+    // In panel view a turn moves to the page's next panel while there is one.
+    if (m_turnsUndrawn == 0 && m_panels->step(forward)) return;
     isDoing = 1;
     if (m_turnsUndrawn == 0) m_book.startSearch();  // the turns that come together search as one
     // More events may hold more turns: this one is applied now, and its page drawn once they
@@ -208,7 +243,8 @@ void ImageView::showTurn(bool forward, int applied) {
     const bool slides = applied <= 1 && turnsSlide();  // a burst lands on its page as a cut
     const int style = slides ? kTurnStyles[_orient - 1][forward ? 1 : 0] : 0;
     _transition->transitionToView(style, _currentscroll);
-    showLooked(applied > 0 ? m_book.showTurned(forward) : m_book.turn(forward, PageVisit::Show));
+    showLooked(applied > 0 ? m_book.showTurned(forward) : m_book.turn(forward, PageVisit::Show),
+               forward);
     // A page sized for another screen than the one before it starts fitted, as a fresh page.
     const bool sameScreen = decodedFor(_currentscroll) == leaving;
     if (prefData.keepScale == 1 && !m_book.pageSizeChanged() && sameScreen) {
@@ -221,6 +257,7 @@ void ImageView::showTurn(bool forward, int applied) {
     } else {
         _currentscroll->setOffset(offset);
     }
+    m_panels->showArrival(false);
     sharpenShownPage();  // a zoom kept from the page before
 }
 

@@ -16,6 +16,7 @@
 #include "ui_view.h"
 
 class ImageView;
+class PanelStepper;
 class UITransitionView;
 
 class ImageViewDelegate {
@@ -65,6 +66,8 @@ public:
     // An accelerometer report, gravity along the device's axes: tilting turns pages while the
     // setting is on and a book is shown.
     void gravityGyGz(float gx, float gy, float gz);
+    // Turns "Panel by panel" on or off while reading, and keeps it so.
+    void togglePanelView();
 
     // The open book: its pages, the current page and the stored positions.
     const Book &book() const { return m_book; }
@@ -85,8 +88,10 @@ private:
     DecodedFor decodingFor() const;
     int holderOf(const ScrollImage *scroller) const { return scroller == _scroller1 ? 0 : 1; }
     DecodedFor &decodedFor(const ScrollImage *scroller) { return _decodedFor[holderOf(scroller)]; }
-    // Puts the page looked at on the scroller on screen.
-    int showLooked(LookedPage looked);
+    // Puts the page looked at on the scroller on screen; it came by a turn in `forward`.
+    int showLooked(LookedPage looked, bool forward = true);
+    // Panel view learns of the page on screen, whose panels are found now if it has none.
+    void showPanelsOf(const Page &page, bool forward);
     // A turn: applied to the book at once, and drawn now or once the input at hand is handled.
     void turnPage(bool forward);
     // Draws the turn that waited, if any.
@@ -114,6 +119,7 @@ private:
 
     Book m_book;
     PagePreparer *m_sharpener;
+    PanelStepper *m_panels;
     int m_turnsUndrawn = 0;       // turns applied whose page is not drawn yet
     bool m_drawForward = true;    // the direction of the last of them
     bool m_endedUndrawn = false;  // the book ended while a turn waited to be drawn

@@ -83,6 +83,8 @@ signals:
     void zoomRested();
     // A touch went down and up without moving and chose no page action; window points.
     void tapped(CGPoint location);
+    // Two fingers went down and up without pinching.
+    void twoFingerTapped();
 
 private:
     // Sends the action's message; false when there is none to send.
@@ -93,6 +95,7 @@ private:
 
     float _fDistancePrev = 0.0f;
     bool _bZooming = false;
+    bool m_pinched = false;  // the two-finger touch under way has changed the zoom
     float _fCurrentPercent = 1.0f;
     UIImage _currentimage;
     CGSize _imagesize;

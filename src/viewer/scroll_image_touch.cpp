@@ -24,6 +24,7 @@ void ScrollImage::mouseDown(const GSEvent &event) {
         const CGPoint outer = GSEventGetOuterMostPathPosition(event);
         _fDistancePrev = FingerDistance(inner, outer);
         _centerpoint = {(inner.x + outer.x) / 2, (inner.y + outer.y) / 2};
+        if (!_bZooming) m_pinched = false;
         _bZooming = true;
     }
     UIScroller::mouseDown(event);
@@ -40,6 +41,7 @@ void ScrollImage::mouseDragged(const GSEvent &event) {
     if (std::abs(delta) > kPinchThreshold) {
         _fCurrentPercent = ZoomStep(_fCurrentPercent, delta);
         _bZooming = true;
+        m_pinched = true;
         if (_fCurrentPercent <= kMinScale) _fCurrentPercent = kMinScale;
         // Above the ceiling the zoom keeps counting but the page keeps its last size.
         if (kMinScale <= _fCurrentPercent && _fCurrentPercent <= kMaxPinchResize) resizeImage();
@@ -54,6 +56,7 @@ void ScrollImage::mouseUp(const GSEvent &event) {
         _bZooming = false;
         abandonTouch();
         zoomEnded();
+        if (!m_pinched) emit twoFingerTapped();
         return;
     }
     _cgpUp = GSEventGetLocationInWindow(event);

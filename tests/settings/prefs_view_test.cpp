@@ -58,7 +58,8 @@ enum Row {
     kSlidePages,
     kOfferNextBook,
     kKeepScreenOn,
-    kNaturalPageOrder
+    kNaturalPageOrder,
+    kPanelByPanel
 };
 
 const QByteArray kDefaultPref =
@@ -113,6 +114,7 @@ private slots:
         QTest::newRow("Offer the next book") << int(kOfferNextBook) << "Offer the next book";
         QTest::newRow("Keep screen on") << int(kKeepScreenOn) << "Keep screen on";
         QTest::newRow("Natural page order") << int(kNaturalPageOrder) << "Natural page order";
+        QTest::newRow("Panel by panel") << int(kPanelByPanel) << "Panel by panel";
     }
     void tableLayout() {
         QFETCH(int, row);
@@ -144,13 +146,13 @@ private slots:
         QCOMPARE(m_bar->findChild<QAbstractButton *>("leftButton")->text(), QString("help"));
         QCOMPARE(m_bar->findChild<QAbstractButton *>("rightButton")->text(), QString("done"));
         QCOMPARE(m_table->frame(), CGRectMake(0, 48, 320, 432));
-        QCOMPARE(m_table->numberOfRows(), 17);
+        QCOMPARE(m_table->numberOfRows(), 18);
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 0), QString("View"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 1), QString("Input"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 2), QString("Rotation"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 3), QString("Reading"));
         QVERIFY(m_view->preferencesTableTitleForGroup(m_table, 4).isNull());
-        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 5, 3), nullptr);
+        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 6, 3), nullptr);
         QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 5, 0), nullptr);
         QCOMPARE(m_view->preferencesTableHeightForRowInGroupWithProposedHeight(m_table, 0, 0, 44),
                  48.0f);
@@ -177,6 +179,7 @@ private slots:
         QTest::newRow("Offer the next book on") << int(kOfferNextBook) << QVariant(true);
         QTest::newRow("Keep screen on on") << int(kKeepScreenOn) << QVariant(true);
         QTest::newRow("Natural page order off") << int(kNaturalPageOrder) << QVariant(false);
+        QTest::newRow("Panel by panel off") << int(kPanelByPanel) << QVariant(false);
     }
     void firstStartValuesOnEveryControl() {
         QFETCH(int, row);
@@ -275,7 +278,8 @@ private slots:
         QVERIFY(readerSettings.offerNextBook && !readerSettings.keepScreenOn);
         QCOMPARE(readState("Reader.ini"), QByteArray("[Reading]\npageNumber=off\nslidePages=on\n"
                                                      "offerNextBook=on\nkeepScreenOn=off\n"
-                                                     "naturalPageOrder=off\n"));
+                                                     "naturalPageOrder=off\n"
+                                                     "panelByPanel=off\n"));
         QCOMPARE(readPref(), kDefaultPref);
     }
 

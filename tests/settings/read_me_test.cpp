@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Swipe page slide", "Rotation", "Start with saved position last", "Page List",
                     "Page Down", "Page Up", "Backspace", "Escape", "Ctrl+R", "Ctrl + arrow keys",
                     "Ctrl+Q", "Ctrl + mouse wheel", "right-button drag", "Page number",
-                    "Slide pages", "Offer the next book", "Keep screen on", "Natural page order"),
+                    "Slide pages", "Offer the next book", "Keep screen on", "Natural page order",
+                    "Panel by panel", "two-finger tap"),
     TextAsName);
 
 TEST(ReadMe, IsReadableText) {

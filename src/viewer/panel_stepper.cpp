@@ -1,0 +1,99 @@
+#include "panel_stepper.h"
+
+#include "fit_geometry.h"
+#include "reader_settings.h"
+#include "reduced_motion.h"
+#include "scroll_image.h"
+#include "touch_geometry.h"
+
+namespace {
+
+constexpr int kGlideMs = 300;
+// The glide's first frame is drawn with the turn that starts it, one frame in: the page moves
+// at once, not a frame later.
+constexpr int kFrameMs = 16;
+
+}  // namespace
+
+PanelStepper::PanelStepper(QObject *parent) : QObject(parent) {
+    m_glide.setStartValue(0.0f);
+    m_glide.setEndValue(1.0f);
+    m_glide.setDuration(kGlideMs);
+    m_glide.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant &t) {
+        if (isGliding()) place(BlendFrames(m_from, m_to, t.toFloat()));
+    });
+    connect(&m_glide, &QVariantAnimation::finished, this, [this] {
+        place(m_to);
+        emit rested();
+    });
+}
+
+bool PanelStepper::applies() const {
+    return readerSettings.panelByPanel && m_scroller && m_scroller->orientation() == 1;
+}
+
+void PanelStepper::pageCame(ScrollImage *scroller, std::optional<PagePanels> panels, bool forward) {
+    if (!readerSettings.panelByPanel) return;
+    stop();
+    m_scroller = scroller;
+    m_cursor.pageCame(std::move(panels), forward);
+}
+
+void PanelStepper::showArrival(bool animated) {
+    if (!applies()) return;
+    m_placed = current();  // the page's own place, until a panel takes it
+    const int panel = m_cursor.isArriving() ? m_cursor.arrivalPanel() : -1;
+    if (panel >= 0) moveTo(panel, animated);
+}
+
+void PanelStepper::panelsFound(const PagePanels &panels) {
+    if (!applies()) return;
+    m_cursor.panelsFound(panels);
+    if (m_cursor.isArriving() && SameFrame(current(), m_placed)) {
+        moveTo(m_cursor.arrivalPanel(), true);
+    }
+}
+
+bool PanelStepper::step(bool forward) {
+    if (!applies()) return false;
+    // A turn during a glide goes on from the panel it glides to; else a page moved by a pinch
+    // or a scroll has left its panel.
+    if (isGliding()) {
+        stop();
+    } else if (!SameFrame(current(), m_placed)) {
+        m_cursor.leave();
+    }
+    const PanelFrame now = current();
+    const PanelTurn turn =
+        m_cursor.turn(forward, FrameCentre(now, m_scroller->image().size(), screct.size));
+    if (turn.turnsPage) return false;
+    moveTo(turn.panel, true);
+    return true;
+}
+
+void PanelStepper::moveTo(int panel, bool animated) {
+    if (panel < 0) return;
+    m_cursor.show(panel);
+    const CGSize image = m_scroller->image().size();
+    const float fit = FitZoom(image, screct.size, true);
+    m_to = FramePanel(m_cursor.panels()[size_t(panel)], image, screct.size, fit, kMaxPinchResize);
+    m_placed = m_to;
+    if (!animated || DesktopReducesMotion()) {
+        place(m_to);
+        emit rested();
+        return;
+    }
+    m_from = current();
+    m_glide.start();
+    m_glide.setCurrentTime(kFrameMs);
+}
+
+void PanelStepper::place(const PanelFrame &frame) {
+    m_scroller->setPercent(frame.zoom);
+    m_scroller->setOffset(frame.offset);
+}
+
+PanelFrame PanelStepper::current() const {
+    return {m_scroller->shownPercent(), m_scroller->offset()};
+}

@@ -1,0 +1,211 @@
+// Panel view in the page viewer, with a book on disk: turns step through the panels of each
+// page, found on a worker, and through the pages; a pinch leaves the panel; the switch is turned
+// by a two-finger tap and kept in Reader.ini; off, turns are page turns as ever.
+
+#include <QFile>
+#include <QtTest>
+
+#include "gs_event.h"
+#include "host_paths.h"
+#include "image_view.h"
+#include "page_images.h"
+#include "panel_cursor.h"
+#include "panel_pages.h"
+#include "panel_stepper.h"
+#include "reader_settings.h"
+#include "scroll_image.h"
+#include "ui_transition_view.h"
+#include "viewer_on_screen.h"
+#include "viewing_state.h"
+#include "zip_builder.h"
+
+namespace {
+
+const char kBookPath[] = "/var/mobile/Media/Comic/book.zip";
+const QSize kPage(640, 960);  // fitted to 320 x 480 points at zoom 1
+// Four panels in a grid, in the order a right-to-left book reads them.
+const QRect kPanels[] = {
+    {330, 20, 290, 450}, {20, 20, 290, 450}, {330, 490, 290, 450}, {20, 490, 290, 450}};
+constexpr int kPanelCount = 4;
+
+QRectF Fraction(const QRect &panel) {
+    return {double(panel.x()) / kPage.width(), double(panel.y()) / kPage.height(),
+            double(panel.width()) / kPage.width(), double(panel.height()) / kPage.height()};
+}
+
+}  // namespace
+
+class PanelViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void turnsStepThroughPanelsThenPages_data();
+    void turnsStepThroughPanelsThenPages();
+    void pinchLeavesThePanelAndTheNextTurnGoesOnFromTheNearest();
+    void theFirstFrameOfAStepComesWithTheTurn();
+    void switchedOffTurnsArePageTurns();
+    void twoFingerTapTurnsPanelViewOnAndOffAndKeepsIt();
+
+private:
+    void open();
+    void turn(bool forward, const QString &by);
+    // The page shown and the panel under the middle of the screen, once the page rests
+    // at a panel's zoom: -1 while it glides or shows no panel.
+    int shownPanel() const;
+    bool showsPanel(uint32_t page, int panel) const {
+        return BookOf(m_view).currentPosition() == page && shownPanel() == panel;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ImageView *m_view = nullptr;
+    ViewerDelegate m_delegate;
+};
+
+void PanelViewTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_view = ShowFreshViewer(*m_dir, &m_delegate);
+    QVERIFY(m_view);
+    readerSettings.panelByPanel = true;
+    std::vector<QPolygonF> frames;
+    for (const QRect &panel : kPanels) frames.emplace_back(QRectF(panel));
+    ZipBuilder zip;
+    for (int i = 0; i < 3; ++i) {
+        zip.add(QByteArray::number(i) + ".png",
+                EncodeImage(DrawFramedPanels(kPage, frames), "png"));
+    }
+    QVERIFY(zip.write(HostPath(kBookPath)));
+}
+
+void PanelViewTest::cleanup() {
+    IsViewingComic = 0;
+    delete m_view;
+    m_dir.reset();
+}
+
+// As the application opens a book: the first page decoded there and then, fitted; its panels
+// come from a worker and its first panel glides in.
+void PanelViewTest::open() {
+    m_view->setFile(kBookPath);
+    m_view->setPage(0);
+    QCOMPARE(m_view->reloadFile(), 0);
+    m_view->fitImage();
+    IsViewingComic = 1;
+}
+
+void PanelViewTest::turn(bool forward, const QString &by) {
+    ScrollImage *scroller = CurrentScroller(m_view);
+    if (by == "corner") {
+        QTest::mouseClick(scroller, Qt::LeftButton, {},
+                          forward ? QPoint(300, 470) : QPoint(20, 470));
+    } else if (forward) {
+        m_view->scrollImageFileNext(nullptr, nullptr);
+    } else {
+        m_view->scrollImageFilePrev(nullptr, nullptr);
+    }
+}
+
+int PanelViewTest::shownPanel() const {
+    if (TransitionOf(m_view)->isAnimating() || m_view->findChild<PanelStepper *>()->isGliding()) {
+        return -1;
+    }
+    const ScrollImage *scroller = CurrentScroller(m_view);
+    const PanelFrame frame{scroller->shownPercent(), scroller->offset()};
+    const CGSize image = scroller->image().size();
+    for (int i = 0; i < kPanelCount; ++i) {
+        // A panel fills the screen fitted, at most at twice the fitted zoom.
+        const PanelFrame wanted = FramePanel(Fraction(kPanels[i]), image, screct.size, 1.0f, 2.0f);
+        if (SameFrame(frame, wanted)) return i;
+    }
+    return -1;
+}
+
+void PanelViewTest::turnsStepThroughPanelsThenPages_data() {
+    QTest::addColumn<QString>("by");
+    QTest::newRow("keys and tilt") << "message";
+    QTest::newRow("corner button") << "corner";
+}
+
+void PanelViewTest::turnsStepThroughPanelsThenPages() {
+    QFETCH(QString, by);
+    open();
+    QTRY_VERIFY(showsPanel(0, 0));
+    for (int panel = 1; panel < kPanelCount; ++panel) {
+        turn(true, by);
+        QTRY_VERIFY(showsPanel(0, panel));
+    }
+    // The page ahead was prepared with its panels: it comes showing its first one.
+    QTRY_VERIFY(BookOf(m_view).holdsPrepared(BookOf(m_view).preparedFor(1)));
+    turn(true, by);
+    QTRY_VERIFY(showsPanel(1, 0));
+    turn(true, by);
+    QTRY_VERIFY(showsPanel(1, 1));
+    turn(false, by);
+    QTRY_VERIFY(showsPanel(1, 0));
+    turn(false, by);  // to the page before, at its last panel
+    QTRY_VERIFY(showsPanel(0, kPanelCount - 1));
+}
+
+void PanelViewTest::pinchLeavesThePanelAndTheNextTurnGoesOnFromTheNearest() {
+    open();
+    QTRY_VERIFY(showsPanel(0, 0));
+    ScrollImage *scroller = CurrentScroller(m_view);
+    scroller->mouseDown(GSEventFeed::twoFingers({160, 240}, 200));
+    scroller->mouseDragged(GSEventFeed::twoFingers({160, 240}, 150));
+    scroller->mouseUp(GSEventFeed::twoFingers({160, 240}, 150));
+    QVERIFY(scroller->shownPercent() < 2.0f);
+    QVERIFY(readerSettings.panelByPanel);  // a pinch is no two-finger tap
+    // Scrolled so that the middle of the screen is over the bottom-right panel.
+    const float zoom = scroller->shownPercent();
+    scroller->setOffset({237.5f * zoom - 160, 357.5f * zoom - 240});
+    QCOMPARE(shownPanel(), -1);
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QTRY_VERIFY(showsPanel(0, 3));
+}
+
+void PanelViewTest::theFirstFrameOfAStepComesWithTheTurn() {
+    open();
+    QTRY_VERIFY(showsPanel(0, 0));
+    const CGPoint before = CurrentScroller(m_view)->offset();
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    // Before any event is handled, the page has moved: it is painted in the next frame.
+    QVERIFY(CurrentScroller(m_view)->offset().x < before.x);
+    QTRY_VERIFY(showsPanel(0, 1));
+}
+
+void PanelViewTest::switchedOffTurnsArePageTurns() {
+    readerSettings.panelByPanel = false;
+    open();
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(BookOf(m_view).currentPosition(), 1u);
+    QCOMPARE(CurrentScroller(m_view)->getPercent(), 1.0f);
+    QVERIFY(!BookOf(m_view).held(1)->panels);  // nothing looked for
+}
+
+void PanelViewTest::twoFingerTapTurnsPanelViewOnAndOffAndKeepsIt() {
+    readerSettings.panelByPanel = false;
+    open();
+    auto twoFingerTap = [this] {
+        ScrollImage *scroller = CurrentScroller(m_view);
+        scroller->mouseDown(GSEventFeed::twoFingers({160, 240}, 100));
+        scroller->mouseUp(GSEventFeed::twoFingers({160, 240}, 100));
+    };
+    auto stored = [] {
+        QFile file(HostPath(kReaderFile));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    twoFingerTap();
+    QVERIFY(readerSettings.panelByPanel);
+    QVERIFY(stored().contains("panelByPanel=on\n"));
+    QTRY_VERIFY(showsPanel(0, 0));  // the page's panels found, its first glides in
+    twoFingerTap();
+    QVERIFY(!readerSettings.panelByPanel);
+    QVERIFY(stored().contains("panelByPanel=off\n"));
+    QCOMPARE(CurrentScroller(m_view)->getPercent(), 1.0f);  // the page fitted again
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(BookOf(m_view).currentPosition(), 1u);
+}
+
+QTEST_MAIN(PanelViewTest)
+#include "panel_view_test.moc"
