@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -72,8 +73,9 @@ PrefsView::PrefsView(CGRect frame, QWidget *parent) : UIView(frame, parent) {
 
 PrefsView::~PrefsView() = default;
 
+// Shown by the application, not brought back by the desktop: changes not yet stored stay.
 void PrefsView::showEvent(QShowEvent *event) {
-    m_reading->reload();
+    if (!event->spontaneous()) m_reading->reload();
     UIView::showEvent(event);
 }
 

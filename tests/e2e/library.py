@@ -3,6 +3,7 @@
 import os
 import struct
 import zipfile
+import zlib
 
 from harness import png_bytes
 
@@ -45,3 +46,25 @@ def read_page_dat(data):
 
 def logical(relative):
     return "/var/mobile/Media/Comic/" + relative
+
+
+def panel_page(width, height, panels, frame=4):
+    """A white PNG page with solid panels (x, y, w, h, (r, g, b)) in black frames."""
+    white, black = b"\xff\xff\xff", b"\x00\x00\x00"
+    rows = []
+    for y in range(height):
+        row = bytearray(white * width)
+        for x, top, w, h, colour in panels:
+            if top <= y < top + h:
+                row[3 * x:3 * (x + w)] = black * w
+                if frame <= y - top < h - frame:
+                    row[3 * (x + frame):3 * (x + w - frame)] = bytes(colour) * (w - 2 * frame)
+        rows.append(b"\x00" + bytes(row))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b""))

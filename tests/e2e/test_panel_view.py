@@ -4,16 +4,13 @@ the screen, in reading order, then to the next page's first panel; judged by the
 Page.dat and Reader.ini after a clean quit."""
 
 import os
-import struct
 import unittest
 import zipfile
-import zlib
 
 from harness import Reader, close_to
-from library import crc_code, logical, read_page_dat
+from library import crc_code, logical, panel_page, read_page_dat
 
 WIDTH, HEIGHT = 640, 960
-WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 RED, GREEN, BLUE, YELLOW = (220, 40, 40), (40, 180, 60), (40, 80, 220), (230, 200, 40)
 PURPLE, CYAN = (160, 60, 200), (40, 200, 200)
 # Each page's panels, (x, y, w, h, colour), in the order a right-to-left book reads them.
@@ -49,35 +46,13 @@ def fill_points(panel):
 ARTIFACTS = os.environ.get("ZIZARIR_E2E_ARTIFACTS")
 
 
-def panel_page(panels):
-    """A white PNG page with solid panels in 4-pixel black frames."""
-    rows = []
-    for y in range(HEIGHT):
-        row = bytearray(bytes(WHITE) * WIDTH)
-        for x, top, w, h, colour in panels:
-            if top <= y < top + h:
-                edge = y - top < 4 or top + h - 1 - y < 4
-                row[3 * x:3 * (x + w)] = bytes(BLACK) * w
-                if not edge:
-                    row[3 * (x + 4):3 * (x + w - 4)] = bytes(colour) * (w - 8)
-        rows.append(b"\x00" + bytes(row))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b""))
-
-
 class PanelViewTest(unittest.TestCase):
     def setUp(self):
         self.reader = Reader()
         self.addCleanup(self.reader.close)
         with zipfile.ZipFile(os.path.join(self.reader.comics, "Panels.zip"), "w") as book:
             for i, panels in enumerate(PAGES):
-                book.writestr("%02d.png" % (i + 1), panel_page(panels))
+                book.writestr("%02d.png" % (i + 1), panel_page(WIDTH, HEIGHT, panels))
         self.shots = 0
 
     def keep(self, name):

@@ -283,6 +283,18 @@ private slots:
         QCOMPARE(readPref(), kDefaultPref);
     }
 
+    // A switch turned while reading (panel view's P key) shows when the screen comes again, and
+    // "done" keeps it.
+    void readingSwitchesFollowATurnWhileReading() {
+        m_view->hide();
+        readerSettings.panelByPanel = true;
+        m_view->show();
+        QCOMPARE(switchAt(kPanelByPanel)->valueForKey("value"), QVariant(true));
+        pressBarButton("rightButton");
+        QVERIFY(readerSettings.panelByPanel);
+        QVERIFY(readState("Reader.ini").endsWith("panelByPanel=on\n"));
+    }
+
     void readingSwitchesShowTheLoadedFile() {
         m_window.reset();
         QFile file(m_state->filePath("Reader.ini"));
