@@ -152,7 +152,7 @@ PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<P
         PageDecodeState unnoted;  // noted below, as for every other source
         status = DecodeBookPage(*zipfile, filenamelist[page], decodeRequest(), unnoted, image,
                                 &m_search);
-        if (status == PageReadStatus::Decoded) found = Page{std::move(image), key};
+        if (status == PageReadStatus::Decoded) found = Page{std::move(image), key, std::nullopt};
     }
     if (found) notePageSize(found->image.ownSize);
     return status;
