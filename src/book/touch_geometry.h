@@ -10,6 +10,9 @@ inline constexpr float kPinchThreshold = 3.0f;
 inline constexpr double kZoomPerPoint = 0.004;
 // The pinch resizes the page only up to this zoom.
 inline constexpr float kMaxPinchResize = 2.0f;
+// Two fingers that go down and up without pinching and without their middle moving further
+// than this tap the page.
+inline constexpr float kTwoFingerTapSlop = 10.0f;
 
 // The distance between two fingers: squares summed in single precision, root in double.
 float FingerDistance(CGPoint inner, CGPoint outer);

@@ -95,7 +95,7 @@ private:
 
     float _fDistancePrev = 0.0f;
     bool _bZooming = false;
-    bool m_pinched = false;  // the two-finger touch under way has changed the zoom
+    bool m_pinched = false;  // the two-finger touch under way has zoomed or moved: no tap
     float _fCurrentPercent = 1.0f;
     UIImage _currentimage;
     CGSize _imagesize;

@@ -37,6 +37,10 @@ void ScrollImage::mouseDragged(const GSEvent &event) {
     }
     const float distance = FingerDistance(GSEventGetInnerMostPathPosition(event),
                                           GSEventGetOuterMostPathPosition(event));
+    const CGPoint middle = GSEventGetLocationInWindow(event);
+    if (std::hypot(middle.x - _centerpoint.x, middle.y - _centerpoint.y) > kTwoFingerTapSlop) {
+        m_pinched = true;
+    }
     const float delta = distance - _fDistancePrev;
     if (std::abs(delta) > kPinchThreshold) {
         _fCurrentPercent = ZoomStep(_fCurrentPercent, delta);

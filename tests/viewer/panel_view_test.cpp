@@ -195,6 +195,12 @@ void PanelViewTest::twoFingerTapTurnsPanelViewOnAndOffAndKeepsIt() {
         QFile file(HostPath(kReaderFile));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
+    // Two fingers moved together are no tap.
+    ScrollImage *scroller = CurrentScroller(m_view);
+    scroller->mouseDown(GSEventFeed::twoFingers({160, 240}, 100));
+    scroller->mouseDragged(GSEventFeed::twoFingers({160, 300}, 100));
+    scroller->mouseUp(GSEventFeed::twoFingers({160, 300}, 100));
+    QVERIFY(!readerSettings.panelByPanel);
     twoFingerTap();
     QVERIFY(readerSettings.panelByPanel);
     QVERIFY(stored().contains("panelByPanel=on\n"));
