@@ -160,6 +160,10 @@
         <translation>コマごとに読む</translation>
     </message>
     <message>
+        <source>Page thumbnails</source>
+        <translation>ページの縮小画像</translation>
+    </message>
+    <message>
         <source>Next: %1</source>
         <translation>次: %1</translation>
     </message>

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,7 +23,8 @@ QFont titleFont() {
 
 }  // namespace
 
-// Draws the cell's image scaled smoothly into its rectangle; placed by the cell from its frame.
+// Draws the cell's image scaled smoothly into its rectangle, or whole inside it while the frame
+// is reserved; placed by the cell from its frame.
 class UIImageAndTextTableCell::IconView : public UIView {
 public:
     explicit IconView(UIImageAndTextTableCell *cell)
@@ -50,10 +52,32 @@ protected:
         if (image.isNull()) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(rect()), image.imageRef());
+        if (!m_cell->m_imageFrameReserved) {
+            painter.drawImage(QRectF(rect()), image.imageRef());
+            return;
+        }
+        // A hairline round the picture, so that a white page shows its edges on a white row.
+        const QRectF fitted = fittedRect(image);
+        painter.drawImage(fitted, image.imageRef());
+        painter.setPen(QPen(QColor(0, 0, 0, 40), 0));
+        painter.drawRect(fitted);
     }
 
 private:
+    // The image's size in points, shrunk to fit the view, centred on whole device pixels so that
+    // a picture made for this screen's pixels is drawn one to one.
+    QRectF fittedRect(const UIImage &image) const {
+        const QSizeF own(image.size().width, image.size().height);
+        const QSizeF room(width(), height());
+        const QSizeF shown = own.width() <= room.width() && own.height() <= room.height()
+                                 ? own
+                                 : own.scaled(room, Qt::KeepAspectRatio);
+        const qreal ratio = devicePixelRatioF();
+        const qreal left = std::floor((room.width() - shown.width()) / 2.0 * ratio) / ratio;
+        const qreal top = std::floor((room.height() - shown.height()) / 2.0 * ratio) / ratio;
+        return QRectF(QPointF(left, top), shown);
+    }
+
     UIImageAndTextTableCell *m_cell;
 };
 
@@ -79,6 +103,12 @@ void UIImageAndTextTableCell::setImage(const UIImage &image) {
     update();
 }
 
+void UIImageAndTextTableCell::setImageFrameReserved(bool reserved) {
+    m_imageFrameReserved = reserved;
+    m_iconView->update();
+    update();
+}
+
 void UIImageAndTextTableCell::setShowDisclosure(bool show) {
     m_showDisclosure = show;
     update();
@@ -86,7 +116,9 @@ void UIImageAndTextTableCell::setShowDisclosure(bool show) {
 
 QRectF UIImageAndTextTableCell::titleRect() const {
     float left = kContentInset;
-    if (!m_image.isNull()) left = float(m_iconView->placedRect().right()) + kTitleGap;
+    if (!m_image.isNull() || m_imageFrameReserved) {
+        left = float(m_iconView->placedRect().right()) + kTitleGap;
+    }
     float right = float(width()) - kContentInset / 2.0f;
     if (m_showDisclosure) right = float(width()) - kDisclosureMargin - kDisclosureWidth - kTitleGap;
     return QRectF(left, 0, std::max(0.0f, right - left), height());

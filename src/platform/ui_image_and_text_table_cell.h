@@ -23,6 +23,10 @@ public:
     void setTitleElideMode(Qt::TextElideMode mode);
     void setImage(const UIImage &image);
     const UIImage &image() const { return m_image; }
+    // The icon view's frame keeps its room beside the title whether an image is set or not, and
+    // the image is drawn whole in it, centred, keeping its proportions: a column of pictures of
+    // any shape, their titles in line.
+    void setImageFrameReserved(bool reserved);
     void setShowDisclosure(bool show);
     bool showDisclosure() const { return m_showDisclosure; }
     // A thin line under the title, filled to `fraction` (0 to 1); none when negative, as at first.
@@ -47,6 +51,7 @@ private:
     Qt::TextElideMode m_titleElideMode = Qt::ElideRight;
     UIImage m_image;
     bool m_showDisclosure = false;
+    bool m_imageFrameReserved = false;
     float m_progress = -1.0f;
     IconView *m_iconView;
 };

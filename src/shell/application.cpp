@@ -9,6 +9,7 @@
 #include "page_counts.h"
 #include "page_data.h"
 #include "page_number_overlay.h"
+#include "page_thumbnails.h"
 #include "pref_data.h"
 #include "reader_settings.h"
 #include "reduced_motion.h"
@@ -53,6 +54,8 @@ void Application::applicationDidFinishLaunching() {
     _zbrowser = new ZipFileBrowser(CGRectMake(0, 0, W, H - kBarHeight), _tabletransition);
     _zbrowser->setPath(QString::fromUtf8(kComicsFolder));
     _zbrowser->setDelegate(this);
+    _zbrowser->setThumbnails(
+        new PageThumbnails(ThumbnailCache::defaultDirectory(), kThumbnailCacheBytes, this));
     _zbrowser->hide();
     _imageview = new ImageView(CGRectMake(0, 0, W, H), _transition);
     _imageview->setImageDelegate(this);

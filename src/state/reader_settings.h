@@ -17,6 +17,8 @@ struct ReaderSettings {
     // are stored in the code-value order all the same (see PageOrder).
     bool naturalPageOrder = false;
     bool panelByPanel = false;  // a turn steps to the page's next panel, zoomed to fill the screen
+    // The page list shows a small picture of each page beside its name.
+    bool pageThumbnails = false;
 };
 
 extern ReaderSettings readerSettings;
@@ -36,6 +38,8 @@ inline constexpr ReaderSwitch kReaderSwitches[] = {
     {"keepScreenOn", QT_TRANSLATE_NOOP("Zizarir", "Keep screen on"), &ReaderSettings::keepScreenOn},
     {"naturalPageOrder", QT_TRANSLATE_NOOP("Zizarir", "Natural page order"),
      &ReaderSettings::naturalPageOrder},
+    {"pageThumbnails", QT_TRANSLATE_NOOP("Zizarir", "Page thumbnails"),
+     &ReaderSettings::pageThumbnails},
     {"panelByPanel", QT_TRANSLATE_NOOP("Zizarir", "Panel by panel"), &ReaderSettings::panelByPanel},
 };
 

@@ -122,7 +122,7 @@ class Reader:
         if self.xvfb is None:
             self.start_display()
         env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
-                   LANGUAGE="", LC_ALL="C.UTF-8")
+                   LANGUAGE="", LC_ALL="C.UTF-8", XDG_CACHE_HOME=os.path.join(self.tmp, "cache"))
         env.pop("QT_SCALE_FACTOR", None)
         env.update(self.env)
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")

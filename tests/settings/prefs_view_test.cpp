@@ -59,6 +59,7 @@ enum Row {
     kOfferNextBook,
     kKeepScreenOn,
     kNaturalPageOrder,
+    kPageThumbnails,
     kPanelByPanel
 };
 
@@ -114,6 +115,7 @@ private slots:
         QTest::newRow("Offer the next book") << int(kOfferNextBook) << "Offer the next book";
         QTest::newRow("Keep screen on") << int(kKeepScreenOn) << "Keep screen on";
         QTest::newRow("Natural page order") << int(kNaturalPageOrder) << "Natural page order";
+        QTest::newRow("Page thumbnails") << int(kPageThumbnails) << "Page thumbnails";
         QTest::newRow("Panel by panel") << int(kPanelByPanel) << "Panel by panel";
     }
     void tableLayout() {
@@ -128,7 +130,7 @@ private slots:
     // A long label ("Offer the next book") is drawn smaller, never under its switch.
     void everySwitchTitleFitsBesideItsSwitch() {
         for (int row : {kBounce, kLeftButtonIsNext, kGravity, kPageNumber, kOfferNextBook,
-                        kKeepScreenOn, kNaturalPageOrder}) {
+                        kKeepScreenOn, kNaturalPageOrder, kPageThumbnails, kPanelByPanel}) {
             UIPreferencesTableCell *cell = m_table->cellAtRowColumn(row, 0);
             const QFont font = cell->shownTitleFont();
             QVERIFY(font.pixelSize() >= UIPreferencesTableCell::kMinTitlePixelSize);
@@ -146,13 +148,13 @@ private slots:
         QCOMPARE(m_bar->findChild<QAbstractButton *>("leftButton")->text(), QString("help"));
         QCOMPARE(m_bar->findChild<QAbstractButton *>("rightButton")->text(), QString("done"));
         QCOMPARE(m_table->frame(), CGRectMake(0, 48, 320, 432));
-        QCOMPARE(m_table->numberOfRows(), 18);
+        QCOMPARE(m_table->numberOfRows(), 19);
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 0), QString("View"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 1), QString("Input"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 2), QString("Rotation"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 3), QString("Reading"));
         QVERIFY(m_view->preferencesTableTitleForGroup(m_table, 4).isNull());
-        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 6, 3), nullptr);
+        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 7, 3), nullptr);
         QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 5, 0), nullptr);
         QCOMPARE(m_view->preferencesTableHeightForRowInGroupWithProposedHeight(m_table, 0, 0, 44),
                  48.0f);
@@ -179,6 +181,7 @@ private slots:
         QTest::newRow("Offer the next book on") << int(kOfferNextBook) << QVariant(true);
         QTest::newRow("Keep screen on on") << int(kKeepScreenOn) << QVariant(true);
         QTest::newRow("Natural page order off") << int(kNaturalPageOrder) << QVariant(false);
+        QTest::newRow("Page thumbnails off") << int(kPageThumbnails) << QVariant(false);
         QTest::newRow("Panel by panel off") << int(kPanelByPanel) << QVariant(false);
     }
     void firstStartValuesOnEveryControl() {
@@ -279,7 +282,7 @@ private slots:
         QCOMPARE(readState("Reader.ini"), QByteArray("[Reading]\npageNumber=off\nslidePages=on\n"
                                                      "offerNextBook=on\nkeepScreenOn=off\n"
                                                      "naturalPageOrder=off\n"
-                                                     "panelByPanel=off\n"));
+                                                     "pageThumbnails=off\npanelByPanel=off\n"));
         QCOMPARE(readPref(), kDefaultPref);
     }
 
