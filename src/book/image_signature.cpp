@@ -184,6 +184,10 @@ constexpr Signature kSignatures[] = {
     {"icns", icnsHeader},
 };
 
+// JPEG XL: a bare codestream, and the container's signature box.
+constexpr Head kJxlCodestream("\xFF\x0A");
+constexpr Head kJxlContainer("\0\0\0\x0CJXL \r\n\x87\n", 12);
+
 bool matches(Head head, const Signature &signature) {
     return head.startsWith(signature.start) &&
            (signature.atOffset.isEmpty() ||
@@ -240,10 +244,27 @@ bool isXbm(Head head) {
 
 }  // namespace
 
+bool IsAvif(const QByteArray &head) {
+    // An ISO media file whose file-type box names an AVIF brand, major or compatible.
+    const Head bytes(head);
+    if (bytes.size() < 16 || bytes.sliced(4, 4) != "ftyp") return false;
+    const qsizetype end = std::min<qsizetype>(bytes.size(), be32(bytes, 0));
+    for (qsizetype at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) {
+        const Head brand = bytes.sliced(at, 4);
+        if (brand == "avif" || brand == "avis") return true;
+    }
+    return false;
+}
+
+bool IsJxl(const QByteArray &head) {
+    return head.startsWith(kJxlCodestream) || head.startsWith(kJxlContainer);
+}
+
 bool MayBeImage(const QByteArray &head, qint64 size) {
     const Head bytes(head);
     for (const Signature &signature : kSignatures) {
         if (matches(bytes, signature) && signature.header(bytes, size)) return true;
     }
-    return isIconDirectory(bytes) || isTrueColourTga(bytes) || isWbmp(bytes, size) || isXbm(bytes);
+    return IsAvif(head) || IsJxl(head) || isIconDirectory(bytes) || isTrueColourTga(bytes) ||
+           isWbmp(bytes, size) || isXbm(bytes);
 }

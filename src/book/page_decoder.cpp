@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "area_scale.h"
+#include "codec_image.h"
 #include "decode_budget.h"
 #include "fit_geometry.h"
 #include "fit_size.h"
@@ -73,8 +74,9 @@ struct PagePlan {
     QSize bitmap;  // in pixels
 };
 
-// Nothing when the image or its redraw size declares too many pixels.
-std::optional<PagePlan> planFor(QSize own, const PageDecodeRequest &request) {
+// Nothing when the image or its redraw size declares too many pixels. The bitmap is never above
+// the image's own size, unless the page is `drawn` (it has no pixels of its own).
+std::optional<PagePlan> planFor(QSize own, const PageDecodeRequest &request, bool drawn = false) {
     if (pixels(own) > kMaxPagePixels) return std::nullopt;
     PagePlan plan{toCG(own), redrawSize(toCG(own), request), {}, {}};
     if (pixels(plan.redraw) > kMaxPagePixels) return std::nullopt;
@@ -82,7 +84,8 @@ std::optional<PagePlan> planFor(QSize own, const PageDecodeRequest &request) {
     const float zoom = request.zoom > 0.0f
                            ? request.zoom
                            : FitZoom(plan.size, request.area, IsPortrait(request.orient));
-    plan.bitmap = PageBitmapSize(plan.size, plan.own, zoom, request.devicePixelRatio);
+    const CGSize bound = drawn ? toCG(QSize(kMaxBitmapPixels, kMaxBitmapPixels)) : plan.own;
+    plan.bitmap = PageBitmapSize(plan.size, bound, zoom, request.devicePixelRatio);
     return plan;
 }
 
@@ -156,6 +159,10 @@ public:
     PageHeader(const QByteArray &data, const PageDecodeRequest &request)
         : m_request(request), m_reader(&m_buffer) {
         limitDecodeAllocation();
+        if ((m_codec = CodecFor(data))) {
+            readCodecHeader(data);
+            return;
+        }
         if (IsJpeg(data)) {
             m_jpeg = InspectJpeg(data);
             if (m_jpeg->scans > kMaxJpegScans) return;
@@ -182,12 +189,12 @@ public:
         decodedPages.fetch_add(1, std::memory_order_relaxed);
         if (onMainThread()) mainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
         QSize decodeSize = m_declared;
-        if (m_plan && m_reader.format() == "jpeg") {
+        if (m_plan && !m_codec && m_reader.format() == "jpeg") {
             decodeSize = jpegDecodeSize(m_declared, m_plan->bitmap);
             m_reader.setScaledSize(decodeSize);
         }
         const DecodeHold hold(decodeCost(decodeSize));
-        QImage image = m_reader.read();
+        QImage image = m_codec ? m_codec->decode(m_data, m_declared) : m_reader.read();
         if (image.isNull()) return false;
         // A format that tells its size only by decoding: the same rules, applied afterwards.
         if (!m_plan) m_plan = planFor(image.size(), m_request);
@@ -200,19 +207,35 @@ public:
     }
 
 private:
+    // A format the toolkit does not read: its library tells the size and the decode's cost.
+    void readCodecHeader(const QByteArray &data) {
+        const CodecHeader header = m_codec->readHeader(data);
+        m_declared = header.size;
+        if (!m_declared.isValid() || m_declared.isEmpty()) return;
+        m_plan = planFor(m_declared, m_request);
+        if (!m_plan || header.decodeBytes > kMaxDecodeBytes) return;
+        m_codecBytes = header.decodeBytes;
+        m_data = data;
+        m_sound = true;
+    }
+
     // The most this decode holds at once: the image as decoded (and a progressive JPEG's
-    // coefficients) and the bitmap made from it. An image whose header declares no size may take
-    // what the allocation limit lets it.
+    // coefficients, or what a codec's library allocates) and the bitmap made from it. An image
+    // whose header declares no size may take what the allocation limit lets it.
     qint64 decodeCost(QSize decodeSize) const {
         const qint64 bitmap =
             m_plan ? pixels(m_plan->bitmap) * kBytesPerPixel : kMaxBitmapPixels * kBytesPerPixel;
         if (!m_plan) return kMaxDecodeBytes + bitmap;
+        if (m_codec) return m_codecBytes + bitmap;
         const qint64 coefficients = m_jpeg ? m_jpeg->coefficientBytes : 0;
         return coefficients + imageBytes(m_reader, decodeSize) + bitmap;
     }
 
     PageDecodeRequest m_request;
     std::optional<JpegLayout> m_jpeg;
+    std::optional<Codec> m_codec;
+    qint64 m_codecBytes = 0;
+    QByteArray m_data;
     QBuffer m_buffer;
     QImageReader m_reader;
     QSize m_declared;
@@ -221,6 +244,24 @@ private:
 };
 
 }  // namespace
+
+bool RenderPage(CGSize ownSize, const PageDecodeRequest &request, const PageRender &render,
+                PageImage &out) {
+    const QSize own(int(ownSize.width), int(ownSize.height));
+    const std::optional<PagePlan> plan = planFor(own, request, true);
+    if (!plan) return false;
+    // The drawing and the page on white it is copied onto, each of the bitmap's size.
+    const DecodeHold hold(2 * pixels(plan->bitmap) * kBytesPerPixel);
+    QImage bitmap = render(plan->bitmap);
+    if (bitmap.isNull()) return false;
+    decodedPages.fetch_add(1, std::memory_order_relaxed);
+    if (onMainThread()) mainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
+    out.ownSize = plan->own;
+    out.size = plan->size;
+    out.flag = plan->redraw.isEmpty() ? 0 : 1;
+    out.bitmap = std::move(bitmap);
+    return true;
+}
 
 bool DecodePageData(const QByteArray &data, const PageDecodeRequest &request, PageImage &out) {
     return PageHeader(data, request).decode(out);

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <functional>
 
 #include "geometry.h"
 #include "page_list.h"
@@ -90,6 +91,15 @@ PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &
 // the screen for the orientation; otherwise only a page above the size limit, made smaller).
 // False when the data is no image or breaks a bound; `out` is set only on true.
 bool DecodePageData(const QByteArray &data, const PageDecodeRequest &request, PageImage &out);
+
+// Draws `size` pixels of a page that is drawn rather than decoded.
+using PageRender = std::function<QImage(QSize size)>;
+
+// A page drawn by `render` (a PDF page) whose own size, in points, is `ownSize`: the fit rules
+// as for a decoded page, and a bitmap of the pixels it covers at the zoom it is shown at, up to
+// kMaxBitmapPixels, however small its own size. False when a bound is broken or the drawing fails.
+bool RenderPage(CGSize ownSize, const PageDecodeRequest &request, const PageRender &render,
+                PageImage &out);
 
 // The bitmap's size for a page of `size` points whose own size is `ownSize`, shown at `zoom` on
 // a screen of `devicePixelRatio`: the device pixels it covers, bounded as above.

@@ -94,6 +94,10 @@ const HeadCase kImages[] = {
     {"wbmp", [] { return page("wbmp"); }, true},
     {"jpeg_with_stray_bytes_after_app0",
      [] { return JpegWithBytesAfter(page("jpeg"), 1, QByteArray("\0\0", 2)); }, true},
+    {"avif", [] { return page("avif"); }, true},
+    {"jxl", [] { return page("jxl"); }, true},
+    {"jxl_container", [] { return QByteArray("\0\0\0\x0CJXL \r\n\x87\n", 12) + page("jxl"); },
+     true},
     {"wbmp_beyond_the_head",
      [] {
          return page("wbmp", {300, 200});
@@ -111,6 +115,14 @@ const HeadCase kOthers[] = {
     {"png_cut_in_its_signature", [] { return QByteArray("\x89PNG\r\n", 6); }, false},
     {"gif_cut_in_its_signature", [] { return QByteArray("GIF8"); }, false},
     {"webp_cut_before_its_form", [] { return QByteArray("RIFF\x10\x00\x00\x00WE", 10); }, false},
+    {"iso_media_of_video",
+     [] {
+         return QByteArray(
+             "\0\0\0\x18"
+             "ftypmp42\0\0\0\0mp42isom",
+             24);
+     },
+     false},
     {"riff_of_sound", [] { return QByteArray("RIFF\x10\x00\x00\x00WAVEfmt ", 16); }, false},
     {"wbmp_of_wrong_length", [] { return page("wbmp").append('\0'); }, false},
     {"tga_cut_in_its_header",
@@ -141,6 +153,18 @@ std::string caseName(const testing::TestParamInfo<HeadCase> &info) {
 
 INSTANTIATE_TEST_SUITE_P(Images, ImageSignatureTest, testing::ValuesIn(kImages), caseName);
 INSTANTIATE_TEST_SUITE_P(Others, ImageSignatureTest, testing::ValuesIn(kOthers), caseName);
+
+TEST(ImageSignatureTest, TellsTheFormatsReadByTheirOwnLibraries) {
+    EXPECT_TRUE(IsAvif(page("avif")));
+    EXPECT_FALSE(IsAvif(page("jxl")));
+    EXPECT_TRUE(IsJxl(page("jxl")));
+    EXPECT_FALSE(IsJxl(page("jpeg")));
+    // An image whose major brand is the general one and whose compatible brands name AVIF.
+    EXPECT_TRUE(
+        IsAvif(QByteArray("\0\0\0\x1C"
+                          "ftypmif1\0\0\0\0mif1miafavif",
+                          28)));
+}
 
 // The table covers the installed readers: each one, asked alone, takes one of the images above.
 TEST(ImageSignatureTest, EveryInstalledFormatIsInTheTable) {

@@ -8,6 +8,8 @@
 #include <QtEndian>
 #include <algorithm>
 
+#include "codec_pages.h"
+
 namespace {
 
 // Segments a to g of each digit, as bits 0 to 6.
@@ -104,6 +106,8 @@ QImage DrawPage(QSize size, int number, PageLook look) {
 }
 
 QByteArray EncodeImage(const QImage &image, const char *format, int quality) {
+    if (qstrcmp(format, "avif") == 0) return EncodeAvif(image);
+    if (qstrcmp(format, "jxl") == 0) return EncodeJxl(image);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

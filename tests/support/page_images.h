@@ -13,7 +13,8 @@ enum class PageLook {
 
 QImage DrawPage(QSize size, int number, PageLook look = PageLook::Plain);
 
-// `format` is a Qt image format name: "jpeg", "png", "webp", ...; empty on failure.
+// `format` is a Qt image format name: "jpeg", "png", "webp", ..., or "avif" or "jxl" (written by
+// their own libraries, lossy); empty on failure.
 QByteArray EncodeImage(const QImage &image, const char *format, int quality = 85);
 
 QByteArray MakePage(QSize size, int number, const char *format, PageLook look = PageLook::Plain);
