@@ -4,9 +4,13 @@
 // (page order, bounds on what is read, decoding) is the same for every format.
 
 #include <QByteArray>
+#include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Where a member is in its archive, as the listing recorded it: `index` counts the members in
@@ -37,6 +41,13 @@ enum class MemberOpen {
 inline constexpr int kMaxBookMembers = 100000;
 inline constexpr qsizetype kMaxPageNameBytes = 4 * 1024 * 1024;
 
+// A page that a format draws rather than stores (a PDF page): its size in points, and its
+// drawing into a bitmap of a size in pixels (null when it fails).
+struct DrawnPage {
+    QSizeF points;
+    std::function<QImage(QSize size)> draw;
+};
+
 // One open book file. A handle serves one thread at a time.
 class Archive {
 public:
@@ -50,6 +61,8 @@ public:
     // Reads up to `count` next bytes of the member opened last: how many were read, short only
     // at its end; -1 when its bytes cannot be read (damaged, cut short).
     virtual int64_t readMember(char *out, int64_t count) = 0;
+    // The page at `position` when the format draws its pages; nothing for stored bytes.
+    virtual std::optional<DrawnPage> drawnPage(const MemberPosition &) { return std::nullopt; }
 };
 
 enum class MemberRead {

@@ -243,6 +243,11 @@ private:
     bool m_sound = false;
 };
 
+// A drawn page's own size: its size in points, in whole points.
+CGSize drawnSize(const DrawnPage &page) {
+    return toCG(QSize(int(page.points.width()), int(page.points.height())));
+}
+
 }  // namespace
 
 bool RenderPage(CGSize ownSize, const PageDecodeRequest &request, const PageRender &render,
@@ -313,6 +318,13 @@ PageReadStatus notDecoded(const QByteArray &data, PageSearch *search) {
 PageReadStatus DecodeBookPage(Archive &archive, const BookPage &page,
                               const PageDecodeRequest &request, PageDecodeState &state,
                               PageImage &out, PageSearch *search) {
+    if (const std::optional<DrawnPage> drawn = archive.drawnPage(page.position)) {
+        if (!RenderPage(drawnSize(*drawn), request, drawn->draw, out)) {
+            return PageReadStatus::NotImage;
+        }
+        NotePageSize(out.ownSize, request.fitScreen, state);
+        return PageReadStatus::Decoded;
+    }
     QByteArray data;
     const PageReadStatus read = ReadPageData(archive, page, data, search);
     if (read != PageReadStatus::Decoded) return read;
@@ -324,6 +336,11 @@ PageReadStatus DecodeBookPage(Archive &archive, const BookPage &page,
 PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
                              const PageDecodeRequest &request, CGSize &ownSize,
                              PageSearch *search) {
+    if (const std::optional<DrawnPage> drawn = archive.drawnPage(page.position)) {
+        ownSize = drawnSize(*drawn);
+        const bool bounded = (long long)ownSize.width * (long long)ownSize.height <= kMaxPagePixels;
+        return bounded ? PageReadStatus::Decoded : PageReadStatus::NotImage;
+    }
     QByteArray data;
     const PageReadStatus read = ReadPageData(archive, page, data, search);
     if (read != PageReadStatus::Decoded) return read;

@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <QFile>
 #include <algorithm>
 #include <numeric>
 
+#include "book_formats.h"
 #include "file_manager.h"
 #include "host_paths.h"
+#include "pdf_book.h"
 #include "reader_settings.h"
+#include "stream_archive.h"
 #include "zip_archive.h"
 
 PageOrder ChosenPageOrder() {
@@ -51,5 +55,13 @@ std::unique_ptr<Archive> OpenBookArchive(const QString &logicalPath) {
 }
 
 std::unique_ptr<Archive> OpenHostArchive(const QByteArray &hostPath) {
+    switch (BookFormatOf(hostPath)) {
+        case BookFormat::Stream:
+            return StreamArchive::open(hostPath);
+        case BookFormat::Pdf:
+            return PdfBook::open(QFile::decodeName(hostPath));
+        case BookFormat::Zip:
+            break;
+    }
     return ZipArchive::open(hostPath);
 }

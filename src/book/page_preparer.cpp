@@ -28,8 +28,13 @@ PagePanels FindPagePanels(const QImage &bitmap) {
 
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
                          const PageDecodeRequest &request, bool findPanels) {
-    PreparedPage prepared;
     const std::unique_ptr<Archive> archive = OpenHostArchive(hostPath);
+    return PreparePage(archive.get(), page, request, findPanels);
+}
+
+PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
+                         bool findPanels) {
+    PreparedPage prepared;
     if (!archive) return prepared;
     // The size note is taken on the main thread, from the page's own size.
     PageDecodeState state;
@@ -55,6 +60,10 @@ PagePreparer::~PagePreparer() {
 }
 
 void PagePreparer::work() {
+    // The archive stays open from one page of a book to the next: a solid archive's stream then
+    // goes on from where the last page left it, instead of from the archive's start.
+    std::unique_ptr<Archive> archive;
+    std::optional<std::pair<uint64_t, QByteArray>> archiveOf;  // its book and file
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_quit || m_job; });
@@ -62,7 +71,11 @@ void PagePreparer::work() {
         const Job job = std::move(*m_job);
         m_job.reset();
         lock.unlock();
-        PreparedPage page = PreparePage(job.hostPath, job.page, job.request, job.key.panels);
+        if (archiveOf != std::pair(job.key.book, job.hostPath)) {
+            archive = OpenHostArchive(job.hostPath);
+            archiveOf = std::pair(job.key.book, job.hostPath);
+        }
+        PreparedPage page = PreparePage(archive.get(), job.page, job.request, job.key.panels);
         lock.lock();
         m_result = std::move(page);
         m_resultReady.notify_one();

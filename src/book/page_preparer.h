@@ -50,6 +50,9 @@ inline constexpr int kMaxChainedNotImages = 64;
 // bitmap. Missing when the archive does not open.
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
                          const PageDecodeRequest &request, bool findPanels = false);
+// The same on an archive already open (nullptr: none), which is left open.
+PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
+                         bool findPanels = false);
 
 class PagePreparer : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "stream_archive.h"
 
-#include <algorithm>
+#include <climits>
 
 #include "libarchive_api.h"
 #include "member_name.h"
@@ -18,39 +18,51 @@ QString entryName(archive_entry *entry) {
     return bytes ? DecodeMemberName(QByteArray(bytes), true) : QString();
 }
 
-}  // namespace
+// A member that may be a page: a regular file of a known size above 0.
+bool isPage(archive_entry *header) {
+    return archive_entry_filetype(header) == AE_IFREG && archive_entry_size_is_set(header) &&
+           archive_entry_size(header) > 0;
+}
 
-StreamArchive::StreamArchive(const QByteArray &hostPath) : StreamArchive(hostPath, false) {}
+}  // namespace
 
 StreamArchive::StreamArchive(const QByteArray &source, bool inMemory)
     : m_source(source), m_inMemory(inMemory) {
-    list();
+    // An archive whose first header reads (or that ends at once) is one; its members are
+    // listed only when asked for, so that a second reader of the same book costs no pass.
+    m_valid = seekHeader(0) != nullptr || m_atEnd;
+}
+
+std::unique_ptr<StreamArchive> StreamArchive::validOrNull(std::unique_ptr<StreamArchive> archive) {
+    return archive->m_valid ? std::move(archive) : nullptr;
+}
+
+std::unique_ptr<StreamArchive> StreamArchive::open(const QByteArray &hostPath) {
+    return validOrNull(std::unique_ptr<StreamArchive>(new StreamArchive(hostPath, false)));
 }
 
 std::unique_ptr<StreamArchive> StreamArchive::inMemory(const QByteArray &bytes) {
-    return std::unique_ptr<StreamArchive>(new StreamArchive(bytes, true));
+    return validOrNull(std::unique_ptr<StreamArchive>(new StreamArchive(bytes, true)));
 }
 
-void StreamArchive::list() {
-    const Utf8Names names;
-    if (!start()) return;
-    archive_entry *entry = nullptr;
-    int status;
-    for (int index = 0; (status = archive_read_next_header(m_archive, &entry)) == ARCHIVE_OK ||
-                        status == ARCHIVE_WARN;
-         ++index) {
-        m_next = index + 1;
-        if (archive_entry_filetype(entry) != AE_IFREG || !archive_entry_size_is_set(entry) ||
-            archive_entry_size(entry) <= 0) {
-            continue;
-        }
-        m_members.push_back({entryName(entry), archive_entry_size(entry), index,
-                             archive_entry_is_encrypted(entry) != 0});
+std::vector<BookPage> StreamArchive::members() {
+    std::vector<BookPage> pages;
+    for (const StreamMember &member : listing()) {
+        pages.push_back({member.name, {0, uint64_t(member.entry)}});
     }
-    // A listing cut short by damage keeps the members before it; an archive that yields no
-    // header at all is no archive.
-    m_valid = status == ARCHIVE_EOF || m_next > 0;
-    m_dataRead = true;
+    return pages;
+}
+
+const std::vector<StreamMember> &StreamArchive::listing() {
+    if (m_listed || !m_valid) return m_members;
+    m_listed = true;
+    // A listing cut short by damage keeps the members before it.
+    for (int index = 0; archive_entry *header = seekHeader(index); ++index) {
+        if (!isPage(header)) continue;
+        m_members.push_back({entryName(header), archive_entry_size(header), index,
+                             archive_entry_is_encrypted(header) != 0});
+    }
+    return m_members;
 }
 
 StreamArchive::~StreamArchive() {
@@ -66,6 +78,7 @@ bool StreamArchive::start() {
     archive_read_support_format_tar(m_archive);
     m_next = 0;
     m_dataRead = false;
+    m_atEnd = false;
     ++m_passes;
     const int opened =
         m_inMemory
@@ -83,30 +96,31 @@ void StreamArchive::close() {
     m_archive = nullptr;
 }
 
-bool StreamArchive::seekHeader(int entry) {
+archive_entry *StreamArchive::seekHeader(int entry) {
     const Utf8Names names;
     const bool behind = entry < m_next - 1 || (entry == m_next - 1 && m_dataRead);
-    if ((!m_archive || behind) && !start()) return false;
-    archive_entry *header = nullptr;
+    if ((!m_archive || behind) && !start()) return nullptr;
     while (m_next <= entry) {
-        const int status = archive_read_next_header(m_archive, &header);
+        const int status = archive_read_next_header(m_archive, &m_header);
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+            m_atEnd = status == ARCHIVE_EOF;
             close();
-            return false;
+            return nullptr;
         }
         ++m_next;
         m_dataRead = false;
     }
-    return true;
+    return m_header;
 }
 
-bool StreamArchive::openMember(int entry, int64_t &size) {
-    const auto member = std::find_if(m_members.begin(), m_members.end(),
-                                     [entry](const StreamMember &m) { return m.entry == entry; });
-    if (member == m_members.end() || member->encrypted || !seekHeader(entry)) return false;
-    size = member->size;
+MemberOpen StreamArchive::openMember(const MemberPosition &position, uint64_t &size) {
+    if (position.index > uint64_t(INT_MAX)) return MemberOpen::Missing;
+    archive_entry *header = seekHeader(int(position.index));
+    if (!header) return m_atEnd ? MemberOpen::Missing : MemberOpen::Unreadable;
+    if (!isPage(header) || archive_entry_is_encrypted(header)) return MemberOpen::Unreadable;
+    size = uint64_t(archive_entry_size(header));
     m_dataRead = true;
-    return true;
+    return MemberOpen::Opened;
 }
 
 int64_t StreamArchive::readMember(char *out, int64_t count) {

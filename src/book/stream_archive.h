@@ -13,7 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "archive.h"
+
 struct archive;
+struct archive_entry;
 
 struct StreamMember {
     QString name;     // the member's full name, decoded
@@ -22,28 +25,26 @@ struct StreamMember {
     bool encrypted = false;
 };
 
-class StreamArchive {
+class StreamArchive : public Archive {
 public:
-    // Lists the members of the archive at `hostPath`; valid() is false when it is not a RAR, 7z
-    // or tar archive, or its member headers are encrypted.
-    explicit StreamArchive(const QByteArray &hostPath);
-    // The same for archive bytes held in memory.
+    // The archive at `hostPath`, or in memory; nullptr when it is not a RAR, 7z or tar archive,
+    // or its member headers are encrypted.
+    static std::unique_ptr<StreamArchive> open(const QByteArray &hostPath);
     static std::unique_ptr<StreamArchive> inMemory(const QByteArray &bytes);
-    ~StreamArchive();
+    ~StreamArchive() override;
     StreamArchive(const StreamArchive &) = delete;
     StreamArchive &operator=(const StreamArchive &) = delete;
 
-    bool valid() const { return m_valid; }
-    // Its regular files with a declared size above 0, in archive order.
-    const std::vector<StreamMember> &members() const { return m_members; }
+    // Its regular files with a declared size above 0, in archive order: one pass through the
+    // archive the first time.
+    const std::vector<StreamMember> &listing();
 
-    // Opens the listed member at archive index `entry` for reading from its first byte, and
-    // gives its size; false when no such member is listed, it is encrypted, or the stream can
-    // no longer reach it.
-    bool openMember(int entry, int64_t &size);
-    // Reads up to `count` next bytes of the member opened last: how many were read, short only
-    // at its end; -1 when its bytes cannot be read.
-    int64_t readMember(char *out, int64_t count);
+    // The listing, each member at the position {0, entry}.
+    std::vector<BookPage> members() override;
+    // Unreadable for an entry that is no regular file of a size above 0, is encrypted, or that
+    // a damaged stream can no longer reach; Missing past the archive's end.
+    MemberOpen openMember(const MemberPosition &position, uint64_t &size) override;
+    int64_t readMember(char *out, int64_t count) override;
 
     // How many times the stream has been started from the archive's first member, the listing
     // included: a test and a benchmark watch that reading forwards never starts it again.
@@ -51,18 +52,21 @@ public:
 
 private:
     StreamArchive(const QByteArray &source, bool inMemory);
-    void list();
+    static std::unique_ptr<StreamArchive> validOrNull(std::unique_ptr<StreamArchive> archive);
     bool start();
     void close();
-    // Moves the stream to the header of `entry`; false when the archive ends first.
-    bool seekHeader(int entry);
+    // Moves the stream to the header of `entry`; nullptr when the archive ends first.
+    archive_entry *seekHeader(int entry);
 
     QByteArray m_source;  // a path on this machine, or the archive's bytes
     bool m_inMemory = false;
     std::vector<StreamMember> m_members;
+    bool m_listed = false;
     bool m_valid = false;
     struct archive *m_archive = nullptr;
-    int m_next = 0;           // the index of the header the stream reads next
+    archive_entry *m_header = nullptr;  // the header at m_next - 1, owned by the stream
+    bool m_atEnd = false;               // whether the last pass ended at the archive's end
+    int m_next = 0;                     // the index of the header the stream reads next
     bool m_dataRead = false;  // whether the data of the header at m_next - 1 has been read
     int m_passes = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QWindow>
 
+#include "book_formats.h"
+
 #include "accelerometer.h"
 #include "desktop_motion.h"
 #include "localization.h"
@@ -103,8 +105,8 @@ void Application::buildNavigationBar(float width) {
 
 FileBrowser *Application::makeFileBrowser(float width, float height) {
     auto *browser = new FileBrowser(CGRectMake(0, 0, width, height), _tabletransition);
-    // Books are zip archives, named .zip or by the comic-book name .cbz.
-    browser->setExtensions({QStringLiteral("zip"), QStringLiteral("cbz"), QString("")});
+    // Books by their extensions, and folders (no extension).
+    browser->setExtensions(BookExtensions() + QStringList{QString("")});
     browser->setPath(QString::fromUtf8(kComicsFolder));
     browser->setDelegate(this);
     browser->setPageCounts(m_pageCounts);

@@ -10,6 +10,7 @@
 
 #include "page_decoder.h"
 #include "page_images.h"
+#include "page_list.h"
 #include "pdf_pages.h"
 
 namespace {
@@ -28,12 +29,12 @@ protected:
 };
 
 TEST_F(PdfBookTest, EachDocumentPageIsAPage) {
-    PdfBook book(write(MakePdfBook(3, {400, 600})));
-    ASSERT_TRUE(book.valid());
-    EXPECT_EQ(book.pageCount(), 3);
-    EXPECT_EQ(book.pageSize(2), QSizeF(400, 600));
-    EXPECT_TRUE(book.pageSize(3).isEmpty());
-    const QImage drawn = book.render(1, {200, 300});
+    const std::unique_ptr<PdfBook> book = PdfBook::open(write(MakePdfBook(3, {400, 600})));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->pageCount(), 3);
+    EXPECT_EQ(book->pageSize(2), QSizeF(400, 600));
+    EXPECT_TRUE(book->pageSize(3).isEmpty());
+    const QImage drawn = book->render(1, {200, 300});
     ASSERT_EQ(drawn.size(), QSize(200, 300));
     const QImage expected = DrawPage({200, 300}, 2);
     const QRgb shown = drawn.pixel(100, 40), wanted = expected.pixel(100, 40);
@@ -43,8 +44,9 @@ TEST_F(PdfBookTest, EachDocumentPageIsAPage) {
 }
 
 TEST_F(PdfBookTest, APageIsDrawnAtTheSizeShownUpToTheBitmapBound) {
-    PdfBook book(write(MakePdfBook(1, {400, 600})));
-    const PageRender render = [&book](QSize size) { return book.render(0, size); };
+    const std::unique_ptr<PdfBook> book = PdfBook::open(write(MakePdfBook(1, {400, 600})));
+    ASSERT_TRUE(book);
+    const PageRender render = [&book](QSize size) { return book->render(0, size); };
     PageImage page;
     PageDecodeRequest fit;
     ASSERT_TRUE(RenderPage(CGSizeMake(400, 600), fit, render, page));
@@ -64,10 +66,29 @@ TEST_F(PdfBookTest, APageIsDrawnAtTheSizeShownUpToTheBitmapBound) {
 }
 
 TEST_F(PdfBookTest, OtherFilesAreNoBook) {
-    EXPECT_FALSE(PdfBook(write("%PDF-1.4\nnot really\n")).valid());
-    EXPECT_FALSE(PdfBook(write(MakePage({40, 60}, 1, "png"))).valid());
-    EXPECT_FALSE(PdfBook(m_dir.filePath("absent.pdf")).valid());
-    EXPECT_EQ(PdfBook(m_dir.filePath("absent.pdf")).pageCount(), 0);
+    EXPECT_FALSE(PdfBook::open(write("%PDF-1.4\nnot really\n")));
+    EXPECT_FALSE(PdfBook::open(write(MakePage({40, 60}, 1, "png"))));
+    EXPECT_FALSE(PdfBook::open(m_dir.filePath("absent.pdf")));
+    EXPECT_FALSE(PdfBook::inMemory("%PDF-1.4\n"));
+}
+
+TEST_F(PdfBookTest, IsReadAsABookOfDrawnPages) {
+    const QString path = write(MakePdfBook(12, {400, 600}));
+    const std::unique_ptr<Archive> archive = OpenHostArchive(QFile::encodeName(path));
+    ASSERT_TRUE(archive);
+    const std::vector<BookPage> pages = ReadPageList(*archive);
+    ASSERT_EQ(pages.size(), 12u);
+    EXPECT_EQ(pages[0].name, "01");
+    EXPECT_EQ(pages[11].name, "12");
+    PageDecodeState state;
+    PageImage image;
+    ASSERT_EQ(DecodeBookPage(*archive, pages[11], {}, state, image), PageReadStatus::Decoded);
+    EXPECT_EQ(image.bitmap.size(), QSize(320, 480));
+    CGSize ownSize;
+    EXPECT_EQ(ProbeBookPage(*archive, pages[3], {}, ownSize), PageReadStatus::Decoded);
+    EXPECT_EQ(ownSize.width, 400);
+    EXPECT_EQ(DecodeBookPage(*archive, {"13", {0, 12}}, {}, state, image), PageReadStatus::Missing);
+    EXPECT_TRUE(PdfBook::inMemory(MakePdfBook(2)));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <QtEndian>
 
 #include "archive_builder.h"
+#include "page_decoder.h"
 #include "page_images.h"
+#include "page_list.h"
 
 namespace {
 
@@ -19,12 +21,16 @@ QByteArray jpeg(int number) {
     return MakePage({40, 60}, number, "jpeg");
 }
 
+MemberPosition at(int entry) {
+    return {0, uint64_t(entry)};
+}
+
 // The member at `entry` read whole; empty when it cannot be opened or read.
 QByteArray readWhole(StreamArchive &book, int entry) {
-    int64_t size = 0;
-    if (!book.openMember(entry, size)) return {};
+    uint64_t size = 0;
+    if (book.openMember(at(entry), size) != MemberOpen::Opened) return {};
     QByteArray data(qsizetype(size), Qt::Uninitialized);
-    return book.readMember(data.data(), size) == size ? data : QByteArray();
+    return book.readMember(data.data(), int64_t(size)) == int64_t(size) ? data : QByteArray();
 }
 
 struct KindCase {
@@ -38,7 +44,9 @@ protected:
     std::unique_ptr<StreamArchive> open(const std::vector<ArchiveMember> &members) {
         const QString path = m_dir.filePath(QStringLiteral("book.") + ArchiveExtension(kind()));
         EXPECT_TRUE(WriteArchive(kind(), members, path));
-        return std::make_unique<StreamArchive>(QFile::encodeName(path));
+        std::unique_ptr<StreamArchive> book = StreamArchive::open(QFile::encodeName(path));
+        EXPECT_TRUE(book);
+        return book;
     }
     ArchiveKind kind() const { return GetParam().kind; }
 
@@ -53,8 +61,8 @@ TEST_P(StreamArchiveTest, ListsRegularNonEmptyMembersInArchiveOrder) {
         {"empty.jpg", {}},
         {"a.txt", "credits\n"},
     });
-    ASSERT_TRUE(book->valid());
-    const std::vector<StreamMember> &members = book->members();
+    ASSERT_TRUE(book);
+    const std::vector<StreamMember> &members = book->listing();
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0].name, "b.jpg");
     EXPECT_EQ(members[1].name, QString::fromUtf8("sub/ページ01.jpg"));
@@ -71,8 +79,8 @@ TEST_P(StreamArchiveTest, ReadsMembersWhole) {
     EXPECT_EQ(readWhole(*book, 0), jpeg(1));
     EXPECT_EQ(readWhole(*book, 1), "not a page\n");
     EXPECT_EQ(readWhole(*book, 2), jpeg(2));
-    int64_t size = 0;
-    EXPECT_FALSE(book->openMember(7, size));
+    uint64_t size = 0;
+    EXPECT_EQ(book->openMember(at(7), size), MemberOpen::Missing);
 }
 
 TEST_P(StreamArchiveTest, ReadingOnKeepsTheStreamAndOnlyAReadBehindStartsItAgain) {
@@ -87,9 +95,9 @@ TEST_P(StreamArchiveTest, ReadingOnKeepsTheStreamAndOnlyAReadBehindStartsItAgain
     EXPECT_EQ(readWhole(*book, 6), jpeg(6)) << "the same member again";
     EXPECT_EQ(book->passes(), 4);
     // A member opened and left partly read is passed over by the next one.
-    int64_t size = 0;
+    uint64_t size = 0;
     char head[16];
-    ASSERT_TRUE(book->openMember(7, size));
+    ASSERT_EQ(book->openMember(at(7), size), MemberOpen::Opened);
     EXPECT_EQ(book->readMember(head, sizeof head), qint64(sizeof head));
     EXPECT_EQ(readWhole(*book, 7), jpeg(7));
 }
@@ -106,20 +114,46 @@ TEST_P(StreamArchiveTest, ACutArchiveKeepsTheMembersBeforeTheCut) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(whole.left(cut));
     file.close();
-    StreamArchive book(QFile::encodeName(path));
+    std::unique_ptr<StreamArchive> book = StreamArchive::open(QFile::encodeName(path));
     // A 7z keeps its member list at its end: cut, it is no archive. The others keep what they
     // hold before the cut.
-    if (!book.valid()) {
+    if (!book) {
         EXPECT_EQ(kind(), ArchiveKind::SevenZip);
         return;
     }
-    EXPECT_EQ(readWhole(book, 0), jpeg(1));
-    const QByteArray third = readWhole(book, book.members().back().entry);
+    EXPECT_EQ(readWhole(*book, 0), jpeg(1));
+    const QByteArray third = readWhole(*book, book->listing().back().entry);
     if (kind() == ArchiveKind::SevenZip) {
         EXPECT_TRUE(third.isEmpty() || third == jpeg(3)) << "never other bytes";
     } else {
         EXPECT_TRUE(third.isEmpty()) << "the member cut short";
     }
+}
+
+TEST_P(StreamArchiveTest, IsReadAsABookByTheZipRule) {
+    const QString path = m_dir.filePath(QStringLiteral("book.") + ArchiveExtension(kind()));
+    ASSERT_TRUE(WriteArchive(kind(),
+                             {{"2.jpg", jpeg(2)},
+                              {"10.jpg", jpeg(10)},
+                              {"a", {}, true},
+                              {"1.JPG", jpeg(1)},
+                              {"notes.txt", "not a page\n"}},
+                             path));
+    const std::unique_ptr<Archive> archive = OpenHostArchive(QFile::encodeName(path));
+    ASSERT_TRUE(archive);
+    const std::vector<BookPage> pages = ReadPageList(*archive);
+    std::vector<QString> names;
+    for (const BookPage &page : pages) names.push_back(page.name);
+    EXPECT_EQ(names, (std::vector<QString>{"1.JPG", "10.jpg", "2.jpg", "notes.txt"}));
+    PageDecodeState state;
+    PageImage image;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(DecodeBookPage(*archive, pages[i], {}, state, image),
+                  i < 3 ? PageReadStatus::Decoded : PageReadStatus::NotImage)
+            << names[i].toStdString();
+    }
+    EXPECT_EQ(DecodeBookPage(*archive, {"gone", {0, 99}}, {}, state, image),
+              PageReadStatus::Missing);
 }
 
 const KindCase kKinds[] = {
@@ -139,13 +173,13 @@ TEST_P(RarEncryptionTest, AnEncryptedMemberIsListedAndSkipped) {
     const QString path = dir.filePath("book.cbr");
     ASSERT_TRUE(
         WriteArchive(GetParam().kind, {{"1.jpg", jpeg(1), false, true}, {"2.jpg", jpeg(2)}}, path));
-    StreamArchive book(QFile::encodeName(path));
-    ASSERT_TRUE(book.valid());
-    ASSERT_EQ(book.members().size(), 2u);
-    EXPECT_TRUE(book.members()[0].encrypted);
-    int64_t size = 0;
-    EXPECT_FALSE(book.openMember(0, size));
-    EXPECT_EQ(readWhole(book, 1), jpeg(2));
+    std::unique_ptr<StreamArchive> book = StreamArchive::open(QFile::encodeName(path));
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->listing().size(), 2u);
+    EXPECT_TRUE(book->listing()[0].encrypted);
+    uint64_t size = 0;
+    EXPECT_EQ(book->openMember(at(0), size), MemberOpen::Unreadable);
+    EXPECT_EQ(readWhole(*book, 1), jpeg(2));
 }
 
 // RAR4 only: libarchive 3.6 does not flag encrypted RAR5 members; their bytes are read as they
@@ -172,36 +206,37 @@ bool holdsSampleValues(const QByteArray &data, int n) {
 }
 
 TEST(CompressedRarTest, ASolidRar5IsReadInOnePass) {
-    StreamArchive book(sample("test_read_format_rar5_multiple_files_solid.rar"));
-    ASSERT_TRUE(book.valid());
-    ASSERT_EQ(book.members().size(), 4u);
-    EXPECT_EQ(book.members()[3].name, "test4.bin");
-    EXPECT_EQ(book.members()[3].size, 4096);
+    const auto book = StreamArchive::open(sample("test_read_format_rar5_multiple_files_solid.rar"));
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->listing().size(), 4u);
+    EXPECT_EQ(book->listing()[3].name, "test4.bin");
+    EXPECT_EQ(book->listing()[3].size, 4096);
     for (int n : {1, 2, 4}) {
-        const QByteArray data = readWhole(book, n - 1);
+        const QByteArray data = readWhole(*book, n - 1);
         EXPECT_EQ(data.size(), 4096);
         EXPECT_TRUE(holdsSampleValues(data, n)) << n;
     }
-    EXPECT_EQ(book.passes(), 2);
-    EXPECT_TRUE(holdsSampleValues(readWhole(book, 1), 2)) << "behind the stream";
-    EXPECT_EQ(book.passes(), 3);
+    EXPECT_EQ(book->passes(), 2);
+    EXPECT_TRUE(holdsSampleValues(readWhole(*book, 1), 2)) << "behind the stream";
+    EXPECT_EQ(book->passes(), 3);
 }
 
 TEST(CompressedRarTest, ARar4KeepsItsRegularMembers) {
-    StreamArchive book(sample("test_read_format_rar.rar"));
-    ASSERT_TRUE(book.valid());
-    ASSERT_EQ(book.members().size(), 2u);
-    EXPECT_EQ(book.members()[0].name, "test.txt");
-    EXPECT_EQ(book.members()[1].name, "testdir/test.txt");
-    EXPECT_EQ(readWhole(book, book.members()[1].entry), "test text document\r\n");
+    const auto book = StreamArchive::open(sample("test_read_format_rar.rar"));
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->listing().size(), 2u);
+    EXPECT_EQ(book->listing()[0].name, "test.txt");
+    EXPECT_EQ(book->listing()[1].name, "testdir/test.txt");
+    EXPECT_EQ(readWhole(*book, book->listing()[1].entry), "test text document\r\n");
 }
 
 TEST(CompressedRarTest, ASolidEncryptedRar4HasNoPage) {
-    StreamArchive book(sample("test_read_format_rar4_solid_encrypted.rar"));
-    for (const StreamMember &member : book.members()) {
+    const auto book = StreamArchive::open(sample("test_read_format_rar4_solid_encrypted.rar"));
+    ASSERT_TRUE(book);
+    for (const StreamMember &member : book->listing()) {
         EXPECT_TRUE(member.encrypted);
-        int64_t size = 0;
-        EXPECT_FALSE(book.openMember(member.entry, size));
+        uint64_t size = 0;
+        EXPECT_EQ(book->openMember(at(member.entry), size), MemberOpen::Unreadable);
     }
 }
 
@@ -213,9 +248,9 @@ TEST(StreamArchiveOpenTest, OtherFilesAreNoArchive) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
-        EXPECT_FALSE(StreamArchive(QFile::encodeName(file.fileName())).valid());
+        EXPECT_FALSE(StreamArchive::open(QFile::encodeName(file.fileName())));
     }
-    EXPECT_FALSE(StreamArchive(QFile::encodeName(dir.filePath("absent.cbr"))).valid());
+    EXPECT_FALSE(StreamArchive::open(QFile::encodeName(dir.filePath("absent.cbr"))));
 }
 
 }  // namespace

@@ -5,23 +5,13 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QtGlobal>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "page_decoder.h"
-#include "page_list.h"
-
-namespace {
-
-// The image decoders report damaged data as warnings; printing them would only slow the search.
-void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-}  // namespace
+#include "fuzz_pages.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    qInstallMessageHandler(dropMessage);
+    qInstallMessageHandler(DropFuzzMessage);
     return 0;
 }
 
@@ -32,15 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     const std::unique_ptr<Archive> archive =
         OpenHostArchive("/proc/self/fd/" + QByteArray::number(file));
-    if (!archive) return 0;
-    // The input's length picks the orientation and the fit mode, so every path is reached.
-    const int orient = int(size % 4) + 1;
-    const bool fitScreen = (size / 4) % 2 == 0;
-    PageDecodeState state;
-    PageSearch search;
-    for (const BookPage &page : ReadPageList(*archive)) {
-        PageImage image;
-        DecodeBookPage(*archive, page, {orient, fitScreen}, state, image, &search);
-    }
+    if (archive) DecodeEveryPage(*archive, size);
     return 0;
 }

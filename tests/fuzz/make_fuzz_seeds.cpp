@@ -1,19 +1,23 @@
-// make-fuzz-seeds DIR: writes the book fuzzer's extra seeds into DIR: books of one page in each
-// image format the reader meets (a progressive JPEG among them), a strip that the fit rules
-// stretch across the screen, members sharing one run of zeros, text members, and books at each
-// bound the reader keeps and one step past it: the page byte limit, the JPEG scan limit (also
-// behind stray bytes), the decode bound, members that only look like images, zip64 fields and
-// long names.
+// make-fuzz-seeds DIR [zip|stream|pdf]: writes a book fuzzer's extra seeds into DIR. For the
+// RAR, 7z and tar fuzzer, a two-page book in each format; for the PDF fuzzer, a two-page
+// document; for the zip fuzzer (the default), books of one page in each image format the reader
+// meets (a progressive JPEG among them), a strip that the fit rules stretch across the screen,
+// members sharing one run of zeros, text members, and books at each bound the reader keeps and
+// one step past it: the page byte limit, the JPEG scan limit (also behind stray bytes), the
+// decode bound, members that only look like images, zip64 fields and long names.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <vector>
 
+#include "archive_builder.h"
 #include "hostile_books.h"
 #include "jpeg_markers.h"
 #include "page_decoder.h"
 #include "page_images.h"
+#include "pdf_pages.h"
 #include "zip_builder.h"
 
 namespace {
@@ -41,17 +45,43 @@ QByteArray pngLookAlike(qsizetype bytes) {
     return head + QByteArray(bytes - head.size(), '\0');
 }
 
+bool writeSeeds(const QDir &dir, const std::vector<std::pair<const char *, QByteArray>> &seeds) {
+    for (const auto &[name, bytes] : seeds) {
+        if (!writeFile(dir.filePath(name), bytes)) return false;
+    }
+    return true;
+}
+
+// Books of two pages and a text member in each archive format the stream reader takes.
+std::vector<std::pair<const char *, QByteArray>> streamSeeds() {
+    const std::vector<ArchiveMember> members = {
+        {"1.jpg", MakePage({48, 72}, 1, "jpeg")},
+        {"2.png", MakePage({48, 72}, 2, "png")},
+        {"notes.txt", "credits\n"},
+    };
+    return {
+        {"rar4.cbr", BuildArchive(ArchiveKind::Rar4, members)},
+        {"rar5.cbr", BuildArchive(ArchiveKind::Rar5, members)},
+        {"solid.cb7", BuildArchive(ArchiveKind::SevenZip, members)},
+        {"tar.cbt", BuildArchive(ArchiveKind::Tar, members)},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() != 1 || !QDir().mkpath(arguments[0])) {
-        std::fprintf(stderr, "usage: make-fuzz-seeds DIR\n");
+    const QString kind = arguments.value(1, "zip");
+    if (arguments.size() < 1 || arguments.size() > 2 || !QDir().mkpath(arguments[0])) {
+        std::fprintf(stderr, "usage: make-fuzz-seeds DIR [zip|stream|pdf]\n");
         return 2;
     }
     const QDir dir(arguments[0]);
-    const std::pair<const char *, QByteArray> seeds[] = {
+    if (kind == "stream") return writeSeeds(dir, streamSeeds()) ? 0 : 1;
+    if (kind == "pdf")
+        return writeFile(dir.filePath("pages.pdf"), MakePdfBook(2, {40, 60})) ? 0 : 1;
+    const std::vector<std::pair<const char *, QByteArray>> seeds = {
         {"progressive-jpeg.zip", onePage("1.jpg", JpegWithScans({48, 72}, 10))},
         {"baseline-jpeg.zip", onePage("1.jpg", MakePage({48, 72}, 1, "jpeg"))},
         {"png.zip", onePage("1.png", MakePage({48, 72}, 1, "png"))},
@@ -74,9 +104,8 @@ int main(int argc, char **argv) {
         {"zip64-fields.zip", Zip64FieldsBook(MakePage({48, 72}, 1, "png"),
                                              {.size = true, .packedSize = true, .offset = true})},
         {"long-names.zip", LongNamesBook(8, 60000)},
+        {"avif.zip", onePage("1.avif", MakePage({48, 72}, 1, "avif"))},
+        {"jxl.zip", onePage("1.jxl", MakePage({48, 72}, 1, "jxl"))},
     };
-    for (const auto &[name, bytes] : seeds) {
-        if (!writeFile(dir.filePath(name), bytes)) return 1;
-    }
-    return 0;
+    return writeSeeds(dir, seeds) ? 0 : 1;
 }

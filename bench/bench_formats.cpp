@@ -1,0 +1,202 @@
+// One book of 200 pages in every book format, read through the viewer as a reader reads it:
+// open at the first page, a turn forwards and a turn back at rest (the page ahead prepared, the
+// page before held), and a jump to page 150 from the page list (the book opened there). Each
+// benchmark's peak resident memory is reported beside its times. The zip book is the yardstick.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fstream>
+#include <string>
+
+#include "archive_builder.h"
+#include "host_paths.h"
+#include "image_view.h"
+#include "page_images.h"
+#include "pdf_pages.h"
+#include "pref_data.h"
+#include "ui_hardware.h"
+#include "ui_transition_view.h"
+#include "viewing_state.h"
+#include "zip_builder.h"
+
+namespace {
+
+constexpr int kPages = 200;
+constexpr QSize kPageSize(1000, 1500);
+
+struct Format {
+    const char *name;
+    const char *file;
+};
+
+// Zip (stored, as scans are), RAR5 with stored members, 7z as one solid run, tar, PDF.
+constexpr Format kFormats[] = {
+    {"cbz", "book.cbz"}, {"cbr", "book.cbr"}, {"cb7", "book.cb7"},
+    {"cbt", "book.cbt"}, {"pdf", "book.pdf"},
+};
+
+QString LogicalPath(int format) {
+    return QStringLiteral("/var/mobile/Media/Comic/") + kFormats[format].file;
+}
+
+// The books for the whole run: the same JPEG scans in each.
+void WriteLibrary() {
+    static QTemporaryDir dir;
+    static const bool written = [] {
+        SetHostRoots(dir.filePath("comics"), dir.filePath("state"));
+        std::vector<ArchiveMember> members;
+        ZipBuilder zip;
+        for (int i = 0; i < kPages; ++i) {
+            const QByteArray name = QByteArray::number(1000 + i) + ".jpg";
+            const QByteArray page = MakePage(kPageSize, i + 1, "jpeg", PageLook::Textured);
+            members.push_back({name, page});
+            zip.add({.name = name, .data = page, .deflated = false});
+        }
+        QFile pdf(HostPath(LogicalPath(4)));
+        return zip.write(HostPath(LogicalPath(0))) &&
+               WriteArchive(ArchiveKind::Rar5, members, HostPath(LogicalPath(1))) &&
+               WriteArchive(ArchiveKind::SevenZip, members, HostPath(LogicalPath(2))) &&
+               WriteArchive(ArchiveKind::Tar, members, HostPath(LogicalPath(3))) &&
+               pdf.open(QIODevice::WriteOnly) && pdf.write(MakePdfBook(kPages, kPageSize)) > 0;
+    }();
+    if (!written) std::abort();
+}
+
+// Peak resident memory since the last reset, in MiB; the reset starts a new peak.
+double PeakMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The viewer at rest: no slide under way, the page ahead prepared.
+void Rest(ImageView &view) {
+    while (view.transitionView()->isAnimating() || view.preparer().isBusy()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QCoreApplication::processEvents();
+}
+
+struct Viewer {
+    Viewer() : view(CGRectMake(0, 0, 320, 480)) {
+        WriteLibrary();
+        InitPrefs();
+        prefData.fitScreen = 1;
+        UIHardware::_setStatusBarHeight(0.0f);
+        IsViewingComic = 1;
+        view.show();
+    }
+    ~Viewer() { IsViewingComic = 0; }
+
+    void open(int format, int page) {
+        view.setFile(LogicalPath(format));
+        view.setPage(page);
+        view.reloadFile();
+        view.fitImage();
+    }
+
+    ImageView view;
+};
+
+void Report(benchmark::State &state) {
+    state.counters["peak_MiB"] = PeakMiB();
+    state.SetLabel(kFormats[state.range(0)].name);
+}
+
+void BM_OpenFirstPage(benchmark::State &state) {
+    Viewer viewer;
+    ResetPeak();
+    for (auto _ : state) {
+        viewer.open(int(state.range(0)), 0);
+        state.PauseTiming();
+        Rest(viewer.view);
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+// Turns from page 10 on, each once the page ahead is ready, as a reader turns.
+void BM_TurnForward(benchmark::State &state) {
+    Viewer viewer;
+    viewer.open(int(state.range(0)), 10);
+    Rest(viewer.view);
+    ResetPeak();
+    for (auto _ : state) {
+        if (viewer.view.currentPosition() + 2 >= uint32_t(kPages)) {
+            state.PauseTiming();
+            viewer.open(int(state.range(0)), 10);
+            Rest(viewer.view);
+            state.ResumeTiming();
+        }
+        viewer.view.scrollImageFileNext(viewer.view.currentScroller(), nullptr);
+        state.PauseTiming();
+        Rest(viewer.view);
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+// A turn forwards then back, the back turn timed: the page before is the one just left.
+void BM_TurnBack(benchmark::State &state) {
+    Viewer viewer;
+    viewer.open(int(state.range(0)), 10);
+    Rest(viewer.view);
+    ResetPeak();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (viewer.view.currentPosition() + 2 >= uint32_t(kPages))
+            viewer.open(int(state.range(0)), 10);
+        viewer.view.scrollImageFileNext(viewer.view.currentScroller(), nullptr);
+        Rest(viewer.view);
+        state.ResumeTiming();
+        viewer.view.scrollImageFilePrev(viewer.view.currentScroller(), nullptr);
+        state.PauseTiming();
+        Rest(viewer.view);
+        viewer.view.scrollImageFileNext(viewer.view.currentScroller(), nullptr);
+        Rest(viewer.view);
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+// The book opened at page 150, as a page chosen in the page list opens it.
+void BM_JumpToPage150(benchmark::State &state) {
+    Viewer viewer;
+    ResetPeak();
+    for (auto _ : state) {
+        viewer.open(int(state.range(0)), 150);
+        state.PauseTiming();
+        Rest(viewer.view);
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+void Formats(benchmark::internal::Benchmark *benchmark) {
+    for (int format = 0; format < int(std::size(kFormats)); ++format) benchmark->Arg(format);
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(20);
+}
+
+BENCHMARK(BM_OpenFirstPage)->Apply(Formats);
+BENCHMARK(BM_TurnForward)->Apply(Formats);
+BENCHMARK(BM_TurnBack)->Apply(Formats);
+BENCHMARK(BM_JumpToPage150)->Apply(Formats);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
