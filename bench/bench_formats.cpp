@@ -12,6 +12,7 @@
 #include <string>
 
 #include "archive_builder.h"
+#include "book.h"
 #include "host_paths.h"
 #include "image_view.h"
 #include "page_images.h"
@@ -79,10 +80,16 @@ void ResetPeak() {
 
 // The viewer at rest: no slide under way, the page ahead prepared.
 void Rest(ImageView &view) {
-    while (view.transitionView()->isAnimating() || view.preparer().isBusy()) {
+    const Book &book = *view.findChild<Book *>();
+    const UITransitionView *transition = view.findChild<UITransitionView *>();
+    while (transition->isAnimating() || book.preparer().isBusy()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     QCoreApplication::processEvents();
+}
+
+uint32_t Position(ImageView &view) {
+    return view.findChild<Book *>()->currentPosition();
 }
 
 struct Viewer {
@@ -130,13 +137,13 @@ void BM_TurnForward(benchmark::State &state) {
     Rest(viewer.view);
     ResetPeak();
     for (auto _ : state) {
-        if (viewer.view.currentPosition() + 2 >= uint32_t(kPages)) {
+        if (Position(viewer.view) + 2 >= uint32_t(kPages)) {
             state.PauseTiming();
             viewer.open(int(state.range(0)), 10);
             Rest(viewer.view);
             state.ResumeTiming();
         }
-        viewer.view.scrollImageFileNext(viewer.view.currentScroller(), nullptr);
+        viewer.view.scrollImageFileNext(nullptr, nullptr);
         state.PauseTiming();
         Rest(viewer.view);
         state.ResumeTiming();
@@ -152,15 +159,14 @@ void BM_TurnBack(benchmark::State &state) {
     ResetPeak();
     for (auto _ : state) {
         state.PauseTiming();
-        if (viewer.view.currentPosition() + 2 >= uint32_t(kPages))
-            viewer.open(int(state.range(0)), 10);
-        viewer.view.scrollImageFileNext(viewer.view.currentScroller(), nullptr);
+        if (Position(viewer.view) + 2 >= uint32_t(kPages)) viewer.open(int(state.range(0)), 10);
+        viewer.view.scrollImageFileNext(nullptr, nullptr);
         Rest(viewer.view);
         state.ResumeTiming();
-        viewer.view.scrollImageFilePrev(viewer.view.currentScroller(), nullptr);
+        viewer.view.scrollImageFilePrev(nullptr, nullptr);
         state.PauseTiming();
         Rest(viewer.view);
-        viewer.view.scrollImageFileNext(viewer.view.currentScroller(), nullptr);
+        viewer.view.scrollImageFileNext(nullptr, nullptr);
         Rest(viewer.view);
         state.ResumeTiming();
     }
