@@ -10,6 +10,7 @@
 
 #include "page_decoder.h"
 #include "page_images.h"
+#include "zip_archive.h"
 #include "zip_builder.h"
 
 namespace {
@@ -29,12 +30,9 @@ protected:
 PageReadStatus decodeInBook(const QByteArray &page, const PageDecodeRequest &request,
                             PageImage &out) {
     QByteArray archive = ZipBuilder().add("0001.page", page).bytes();
-    unzFile zipfile = OpenMemoryArchive(&archive);
+    ZipArchive zipfile(OpenMemoryArchive(&archive));
     PageDecodeState state;
-    const PageReadStatus status =
-        DecodeBookPage(zipfile, ReadPageList(zipfile).at(0), request, state, out);
-    unzClose(zipfile);
-    return status;
+    return DecodeBookPage(zipfile, ReadPageList(zipfile).at(0), request, state, out);
 }
 
 // Whether two colours differ by no more than lossy coding does to a flat area.
