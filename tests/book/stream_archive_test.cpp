@@ -87,13 +87,13 @@ TEST_P(StreamArchiveTest, ReadingOnKeepsTheStreamAndOnlyAReadBehindStartsItAgain
     std::vector<ArchiveMember> members;
     for (int n = 0; n < 8; ++n) members.push_back({QByteArray::number(n) + ".jpg", jpeg(n)});
     const auto book = open(members);
-    EXPECT_EQ(book->passes(), 1) << "the listing";
+    EXPECT_EQ(book->passes(), 1) << "opening reads the first header";
     for (int entry : {0, 1, 2, 5, 7}) EXPECT_EQ(readWhole(*book, entry), jpeg(entry));
-    EXPECT_EQ(book->passes(), 2) << "one stream for every read forwards";
+    EXPECT_EQ(book->passes(), 1) << "one stream for every read forwards";
     EXPECT_EQ(readWhole(*book, 6), jpeg(6));
-    EXPECT_EQ(book->passes(), 3);
+    EXPECT_EQ(book->passes(), 2);
     EXPECT_EQ(readWhole(*book, 6), jpeg(6)) << "the same member again";
-    EXPECT_EQ(book->passes(), 4);
+    EXPECT_EQ(book->passes(), 3);
     // A member opened and left partly read is passed over by the next one.
     uint64_t size = 0;
     char head[16];
