@@ -82,7 +82,7 @@ void ResetPeak() {
 void Rest(ImageView &view) {
     const Book &book = *view.findChild<Book *>();
     const UITransitionView *transition = view.findChild<UITransitionView *>();
-    while (transition->isAnimating() || book.preparer().isBusy()) {
+    while (transition->isAnimating() || book.isPreparing()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     QCoreApplication::processEvents();

@@ -41,6 +41,23 @@ enum class MemberOpen {
 inline constexpr int kMaxBookMembers = 100000;
 inline constexpr qsizetype kMaxPageNameBytes = 4 * 1024 * 1024;
 
+// Keeps one listing within those bounds, told of each member record in archive order.
+class ListingBounds {
+public:
+    // Whether the listing may read one more member record; each call counts one.
+    bool nextRecord() { return m_records++ < kMaxBookMembers; }
+    // Whether a page whose name has `nameBytes` bytes is still kept; false ends the listing.
+    bool keepName(qsizetype nameBytes) {
+        if (m_nameBytes + nameBytes > kMaxPageNameBytes) return false;
+        m_nameBytes += nameBytes;
+        return true;
+    }
+
+private:
+    int m_records = 0;
+    qsizetype m_nameBytes = 0;
+};
+
 // A page that a format draws rather than stores (a PDF page): its size in points, and its
 // drawing into a bitmap of a size in pixels (null when it fails).
 struct DrawnPage {

@@ -10,8 +10,8 @@ inline constexpr qsizetype kImageSignatureBytes = 256;
 // Whether a member of `size` bytes that begins with `head` (its first kImageSignatureBytes
 // bytes, or all of it when shorter) may be an image in a format the installed image readers
 // decode: JPEG, PNG, GIF, BMP, WebP, AVIF, JPEG XL, TIFF, the PBM/PGM/PPM family, XPM, XBM, MNG,
-// ICNS, ICO and CUR, TGA and WBMP. Every member one of those readers decodes passes, so nothing that
-// decodes is skipped; a member that passes but is no image is refused by its decode. The test
+// ICNS, ICO and CUR, TGA and WBMP. Every member one of those readers decodes passes, so nothing
+// that decodes is skipped; a member that passes but is no image is refused by its decode. The test
 // is a table of signatures, each followed by a check of the header fields that the format's
 // reader requires (a JPEG's first segments, a PNG's header chunk, a BMP's bitmap header...),
 // and a few header fields for the formats that have no signature; so it costs nanoseconds

@@ -1,5 +1,6 @@
 #include "stream_archive.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "libarchive_api.h"
@@ -23,6 +24,33 @@ bool isPage(archive_entry *header) {
     return archive_entry_filetype(header) == AE_IFREG && archive_entry_size_is_set(header) &&
            archive_entry_size(header) > 0;
 }
+
+// In a RAR or 7z archive, members may be compressed as one solid run, and reaching a member
+// then inflates every member before it (listing a solid RAR does too). So that no member costs
+// more than about a second to pass and no pass more than a few, such a listing ends before a
+// member declared above kMaxSolidMemberBytes, or one that brings the bytes declared so far above
+// kMaxSolidRunBytes: the members after it are not pages. A tar member is passed by a seek.
+constexpr int64_t kMaxSolidMemberBytes = 64ll * 1024 * 1024;
+constexpr int64_t kMaxSolidRunBytes = 2ll * 1024 * 1024 * 1024;
+
+class SolidRunBound {
+public:
+    // Whether the member of `header` may still be reached.
+    bool reaches(struct archive *stream, archive_entry *header) {
+        const int format = archive_format(stream) & ARCHIVE_FORMAT_BASE_MASK;
+        if (format != ARCHIVE_FORMAT_RAR && format != ARCHIVE_FORMAT_RAR_V5 &&
+            format != ARCHIVE_FORMAT_7ZIP) {
+            return true;
+        }
+        const int64_t size = archive_entry_size_is_set(header) ? archive_entry_size(header) : 0;
+        if (size > kMaxSolidMemberBytes) return false;
+        m_declared += std::max<int64_t>(size, 0);
+        return m_declared <= kMaxSolidRunBytes;
+    }
+
+private:
+    int64_t m_declared = 0;
+};
 
 }  // namespace
 
@@ -56,10 +84,16 @@ std::vector<BookPage> StreamArchive::members() {
 const std::vector<StreamMember> &StreamArchive::listing() {
     if (m_listed || !m_valid) return m_members;
     m_listed = true;
+    ListingBounds bounds;
+    SolidRunBound run;
     // A listing cut short by damage keeps the members before it.
-    for (int index = 0; archive_entry *header = seekHeader(index); ++index) {
+    for (int index = 0; bounds.nextRecord(); ++index) {
+        archive_entry *header = seekHeader(index);
+        if (!header || !run.reaches(m_archive, header)) break;
         if (!isPage(header)) continue;
-        m_members.push_back({entryName(header), archive_entry_size(header), index,
+        QString name = entryName(header);
+        if (!bounds.keepName(name.toUtf8().size())) break;
+        m_members.push_back({std::move(name), archive_entry_size(header), index,
                              archive_entry_is_encrypted(header) != 0});
     }
     return m_members;

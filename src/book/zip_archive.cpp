@@ -63,15 +63,13 @@ std::vector<BookPage> ZipArchive::members() {
         pages.reserve(std::min(global.number_entry, kMaxReservedPages));
     }
     QByteArray nameBuffer(kNameBufferSize, Qt::Uninitialized);
-    qsizetype namesKept = 0;
-    int members = 0;
-    for (int status = unzGoToFirstFile(m_zipfile); status == UNZ_OK && members < kMaxBookMembers;
-         status = unzGoToNextFile(m_zipfile), ++members) {
+    ListingBounds bounds;
+    for (int status = unzGoToFirstFile(m_zipfile); status == UNZ_OK && bounds.nextRecord();
+         status = unzGoToNextFile(m_zipfile)) {
         BookPage page;
         qsizetype nameBytes = 0;
         if (!currentPage(m_zipfile, nameBuffer, page, nameBytes)) continue;
-        if (namesKept + nameBytes > kMaxPageNameBytes) break;
-        namesKept += nameBytes;
+        if (!bounds.keepName(nameBytes)) break;
         pages.push_back(std::move(page));
     }
     return pages;

@@ -156,6 +156,18 @@ TEST_P(StreamArchiveTest, IsReadAsABookByTheZipRule) {
               PageReadStatus::Missing);
 }
 
+// Names of 2,000 bytes: RAR5 takes no longer ones.
+TEST_P(StreamArchiveTest, ListsNoMoreNameBytesThanTheBound) {
+    constexpr int kNameBytes = 2000;
+    std::vector<ArchiveMember> members;
+    for (int n = 0; n < kMaxPageNameBytes / kNameBytes + 10; ++n) {
+        members.push_back({QByteArray::number(n).rightJustified(kNameBytes, 'a'), "x"});
+    }
+    const auto book = open(members);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->members().size(), size_t(kMaxPageNameBytes / kNameBytes));
+}
+
 const KindCase kKinds[] = {
     {"rar4", ArchiveKind::Rar4},
     {"rar5", ArchiveKind::Rar5},
@@ -237,6 +249,28 @@ TEST(CompressedRarTest, ASolidEncryptedRar4HasNoPage) {
         EXPECT_TRUE(member.encrypted);
         uint64_t size = 0;
         EXPECT_EQ(book->openMember(at(member.entry), size), MemberOpen::Unreadable);
+    }
+}
+
+TEST(StreamArchiveBoundTest, ListsNoMoreRecordsThanTheBound) {
+    std::vector<ArchiveMember> members(size_t(kMaxBookMembers) + 100, {"", "x"});
+    for (size_t n = 0; n < members.size(); ++n) members[n].name = QByteArray::number(qulonglong(n));
+    const auto book = StreamArchive::inMemory(BuildArchive(ArchiveKind::Rar5, members));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->members().size(), size_t(kMaxBookMembers));
+}
+
+// Reaching a member of a RAR or 7z may inflate all before it: the listing ends before a member
+// too large to pass in about a second. A tar member is passed by a seek.
+TEST(StreamArchiveBoundTest, AHugeMemberEndsASolidFormatsListing) {
+    const std::vector<ArchiveMember> members = {
+        {"1.jpg", jpeg(1)},
+        {"huge.bin", QByteArray(64 * 1024 * 1024 + 1, '\0')},
+        {"2.jpg", jpeg(2)}};
+    for (ArchiveKind kind : {ArchiveKind::Rar5, ArchiveKind::Tar}) {
+        const auto book = StreamArchive::inMemory(BuildArchive(kind, members));
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->members().size(), kind == ArchiveKind::Tar ? 3u : 1u);
     }
 }
 
