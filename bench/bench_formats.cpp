@@ -191,10 +191,17 @@ void Formats(benchmark::internal::Benchmark *benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(20);
 }
 
+// A jump in the solid 7z inflates 150 pages in each of three streams (the book's and both
+// preparers'): a few iterations tell it.
+void FewFormats(benchmark::internal::Benchmark *benchmark) {
+    Formats(benchmark);
+    benchmark->Iterations(3);
+}
+
 BENCHMARK(BM_OpenFirstPage)->Apply(Formats);
 BENCHMARK(BM_TurnForward)->Apply(Formats);
 BENCHMARK(BM_TurnBack)->Apply(Formats);
-BENCHMARK(BM_JumpToPage150)->Apply(Formats);
+BENCHMARK(BM_JumpToPage150)->Apply(FewFormats);
 
 }  // namespace
 

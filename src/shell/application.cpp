@@ -2,9 +2,8 @@
 
 #include <QWindow>
 
-#include "book_formats.h"
-
 #include "accelerometer.h"
+#include "book_formats.h"
 #include "desktop_motion.h"
 #include "localization.h"
 #include "navigation_globals.h"
