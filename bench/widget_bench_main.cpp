@@ -1,0 +1,15 @@
+// The main of the benchmarks that drive widgets: a QApplication (offscreen unless a platform is
+// asked for) around Google Benchmark's run.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
