@@ -22,6 +22,7 @@ int main(int argc, char **argv) {
         std::fputs(request.text.constData(), request.exitCode == 0 ? stdout : stderr);
         return request.exitCode;
     }
+    std::fputs(request.text.constData(), stderr);
     const LaunchOptions &options = *request.options;
     if (!options.panelsBook.isEmpty()) {
         const QCoreApplication core(argc, argv);  // finds the image format plugins

@@ -175,5 +175,17 @@
         <source>Back to list</source>
         <translation>一覧に戻る</translation>
     </message>
+    <message>
+        <source>Folder %1 not found</source>
+        <translation>フォルダ %1 が見つかりません</translation>
+    </message>
+    <message>
+        <source>Create folder</source>
+        <translation>フォルダを作成</translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation>フォルダを選択…</translation>
+    </message>
 </context>
 </TS>

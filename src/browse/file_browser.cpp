@@ -5,6 +5,7 @@
 #include "browser_table.h"
 #include "bundle.h"
 #include "file_manager.h"
+#include "host_paths.h"
 #include "localization.h"
 #include "next_book.h"
 #include "ns_path.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kEmptyNoteHeight = 44;  // one row
+constexpr int kNoteMargin = 16;       // both sides together
 
 UIImage bundleIcon(const char *name) {
     return UIImage::imageAtPath(BundlePathForResource(QString::fromLatin1(name), "png"));
@@ -65,7 +67,15 @@ void FileBrowser::setPath(const QString &path) {
 void FileBrowser::reloadData() {
     NSFileManager *manager = NSFileManager::defaultManager();
     const QList<DirectoryEntry> entries = manager->directoryEntriesAtPath(_path);
-    if (!manager->fileExistsAtPath(_path)) return;
+    if (!manager->fileExistsAtPath(_path)) {
+        // Rows listed before stay; a list that never had any says where it looked.
+        if (_rowCount == 0) {
+            const QString folder = HostPathForDisplay(stringByStandardizingPath(_path));
+            showNote(Localized("Folder %1 not found").arg(folder));
+        }
+        return;
+    }
+    showNote(Localized("No books here"));
     _files.clear();
     for (const DirectoryEntry &entry : entries) {
         if (FolderListShows(entry, _extensions)) _files.append(entry.name);
@@ -73,6 +83,14 @@ void FileBrowser::reloadData() {
     _rowCount = int(_files.size());
     _emptyNote->setVisible(_rowCount == 0);
     _table->reloadData();
+}
+
+// One line: a long folder name loses its middle, measured in the note's own font (its style
+// sheet's, once polished).
+void FileBrowser::showNote(const QString &text) {
+    _emptyNote->ensurePolished();
+    _emptyNote->setText(_emptyNote->fontMetrics().elidedText(text, Qt::ElideMiddle,
+                                                             _emptyNote->width() - kNoteMargin));
 }
 
 // The same string is the key of the book's reading position, when its row is drawn and when

@@ -1,7 +1,8 @@
 #pragma once
 // The list of one folder of the comics tree: a row per folder, whatever its name, and per file
 // whose extension is accepted, in the file manager's order; an empty folder shows one line that
-// says so. A touched row is reported to the delegate as the entry's full path.
+// says so, and a missing one a line that names it. A touched row is reported to the delegate as the
+// entry's full path.
 
 #include <QStringList>
 
@@ -37,7 +38,7 @@ public:
     void setPath(const QString &path);
     QString path() const { return _path; }
     // Lists the folder again: every folder, and the files whose extension is accepted. A folder
-    // that does not exist leaves the previous rows.
+    // that does not exist leaves the previous rows; with none, the list's line names the folder.
     void reloadData();
     void setDelegate(FileBrowserDelegate *delegate) { _delegate = delegate; }
     // Where a book in progress finds its page count, to show how far it is read; none shows
@@ -56,6 +57,8 @@ public:
 
 private:
     QString fullPathOfRow(int row) const;
+    // The line shown while there are no rows.
+    void showNote(const QString &text);
     const UIImage &bookIcon(const QString &fullPath) const;
     // The line under a book's title that shows how far it is read, once its count is known.
     void showProgress(UIImageAndTextTableCell *cell, const QString &fullPath);

@@ -154,3 +154,13 @@ bool NSFileManager::createDirectoryAtPathAttributes(const QString &path) const {
     const QByteArray host = HostPathBytes(path);
     return !host.isEmpty() && ::mkdir(host.constData(), 0755) == 0;
 }
+
+int MakeHostFolders(const QByteArray &hostPath) {
+    QByteArray made;
+    for (const QByteArray &part : hostPath.split('/')) {
+        if (part.isEmpty()) continue;
+        made += '/' + part;
+        if (::mkdir(made.constData(), 0755) != 0 && errno != EEXIST) return errno;
+    }
+    return 0;
+}

@@ -32,6 +32,10 @@ public:
     bool createDirectoryAtPathAttributes(const QString &path) const;
 };
 
+// Makes the host folder at `hostPath` (absolute, as bytes) and every missing folder above it;
+// 0, or the errno of the first one that could not be made.
+int MakeHostFolders(const QByteArray &hostPath);
+
 // The order of folder listings: letters compared without regard to case, runs of digits compared
 // by their value ("Vol 2" before "vol 10"), ties broken by plain comparison so the order is total.
 bool NaturalLess(const QString &a, const QString &b);

@@ -9,6 +9,7 @@ namespace {
 struct Roots {
     QString comics;
     QString state;
+    QString opened;
 };
 
 Roots &roots() {
@@ -29,11 +30,20 @@ bool stripRoot(const QString &path, const char *logicalRoot, QString *rest) {
 }  // namespace
 
 void SetHostRoots(const QString &comicsDirectory, const QString &stateDirectory) {
-    roots() = {comicsDirectory, stateDirectory};
+    roots().comics = comicsDirectory;
+    roots().state = stateDirectory;
 }
 
 QString HostComicsDirectory() {
     return roots().comics;
+}
+
+void SetHostComicsDirectory(const QString &comicsDirectory) {
+    roots().comics = comicsDirectory;
+}
+
+void SetOpenedFolder(const QString &folder) {
+    roots().opened = folder;
 }
 
 namespace {
@@ -47,6 +57,9 @@ QString hostRootAndRest(const QString &logicalPath, QString *rest) {
     }
     if (stripRoot(logicalPath, kStateRoot, rest) && !roots().state.isEmpty()) {
         return roots().state;
+    }
+    if (stripRoot(logicalPath, kOpenedRoot, rest) && !roots().opened.isEmpty()) {
+        return roots().opened;
     }
     return {};
 }

@@ -1,16 +1,23 @@
 #include "application.h"
 
+#include <QFileDialog>
 #include <QWindow>
+#include <cstdio>
+#include <cstring>
 
 #include "accelerometer.h"
 #include "book_formats.h"
+#include "comics_choice.h"
 #include "desktop_motion.h"
+#include "file_manager.h"
+#include "host_paths.h"
 #include "localization.h"
 #include "navigation_globals.h"
 #include "page_counts.h"
 #include "page_data.h"
 #include "page_number_overlay.h"
 #include "page_thumbnails.h"
+#include "path_bytes.h"
 #include "pref_data.h"
 #include "reader_settings.h"
 #include "reduced_motion.h"
@@ -35,6 +42,7 @@ void Application::applicationDidFinishLaunching() {
     LoadPref();
     LoadReaderSettings();
     LoadPage();
+    LoadOpened();
     if (TerminationRequested()) return;
     app = this;
     if (prefData.hideStatusBar == 1) UIHardware::_setStatusBarHeight(0.0f);
@@ -114,6 +122,10 @@ FileBrowser *Application::makeFileBrowser(float width, float height) {
 }
 
 void Application::showStartupSheet() {
+    if (!NSFileManager::defaultManager()->fileExistsAtPath(QString::fromUtf8(kComicsFolder))) {
+        offerComicsFolder();
+        return;
+    }
     m_startupSheet =
         showSheet(kActionSheetId, QStringLiteral("Zizarir v0.3m (base Folivo0.7)"),
                   Localized("Select action"),
@@ -122,6 +134,50 @@ void Application::showStartupSheet() {
                    {Localized("Cancel"), {}}},
                   _currentBrowser);
     tmpAlertDispId = 1;
+}
+
+void Application::offerComicsFolder() {
+    m_startupSheet =
+        showSheet(kComicsFolderSheetId, HostPathForDisplay(QString::fromUtf8(kComicsRoot)),
+                  Localized("Select action"),
+                  {{Localized("Create folder"), [this] { createComicsFolder(); }},
+                   {Localized("Choose folder…"), [this] { chooseComicsFolder(); }},
+                   {Localized("Cancel"), {}}},
+                  _currentBrowser, Qt::ElideLeft);
+    tmpAlertDispId = 1;
+}
+
+// Parents too: a comics folder named on a drive may lie several missing folders deep.
+void Application::createComicsFolder() {
+    const QByteArray folder = HostPathBytes(QString::fromUtf8(kComicsFolder));
+    if (const int error = MakeHostFolders(folder)) {
+        std::fprintf(stderr, "zizarir: %s: cannot be created: %s\n",
+                     EscapedBytes(folder).constData(), std::strerror(error));
+        offerComicsFolder();
+        return;
+    }
+    showComicsFolder();
+}
+
+void Application::chooseComicsFolder() {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        m_window.get(), Localized("Choose folder…"), QDir::homePath());
+    if (chosen.isEmpty()) {
+        offerComicsFolder();
+        return;
+    }
+    // The dialog answers in Qt's file name encoding; the roots keep a name's bytes.
+    const QString folder = PathFromBytes(QFile::encodeName(chosen));
+    SetHostComicsDirectory(folder);
+    SaveChosenComicsFolder(folder);
+    // The books found get their unread entries, as at start-up; nothing is pruned before a
+    // start finds this folder whole.
+    FindFileRecursively(QString::fromUtf8(kComicsFolder));
+    showComicsFolder();
+}
+
+void Application::showComicsFolder() {
+    _currentBrowser->setPath(QString::fromUtf8(kComicsFolder));
 }
 
 UIAlertSheet *Application::showSheet(SheetId id, const QString &title, const QString &body,
@@ -144,6 +200,7 @@ UIAlertSheet *Application::showSheet(SheetId id, const QString &title, const QSt
 
 void Application::applicationWillSuspend() {
     SavePage();
+    SaveOpened();
 }
 
 void Application::gravityGyGz(float gx, float gy, float gz) {

@@ -41,6 +41,7 @@ public:
     void applicationDidFinishLaunching();
     // Opens the book given when the program was started (a logical path) at its saved page,
     // as the book sheet's "Start with saved position" does, in place of the start-up sheet.
+    // A book outside the comics folder (under kOpenedRoot) opens over the list as it stands.
     void openBookFromLaunch(const QByteArray &logicalPath);
     void applicationWillSuspend();
     void gravityGyGz(float gx, float gy, float gz);
@@ -69,7 +70,14 @@ public:
 private:
     void buildNavigationBar(float width);
     FileBrowser *makeFileBrowser(float width, float height);
+    // The start-up sheet, or with no comics folder the sheet that offers to make or choose one.
     void showStartupSheet();
+    void offerComicsFolder();
+    void createComicsFolder();
+    // Asks the desktop for a folder; the one chosen becomes the comics folder, for later runs too.
+    void chooseComicsFolder();
+    // Lists the comics folder again from its top, as it now is.
+    void showComicsFolder();
     // A sheet's button: its title, and what it does (nothing but close the sheet when empty).
     struct SheetButton {
         QString title;

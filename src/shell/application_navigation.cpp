@@ -134,6 +134,14 @@ void Application::openChosenBook(bool atSavedPage) {
 void Application::openBookFromLaunch(const QByteArray &logicalPath) {
     const QString book = PathFromBytes(logicalPath);
     if (!FitsBookPath(book)) return;
+    if (m_startupSheet) m_startupSheet->dismissAnimated(false);
+    if (logicalPath.startsWith(QByteArray(kOpenedRoot) + '/')) {
+        // Not the last book, which Page.dat can only name in the comics folder; and no next
+        // book is offered, the list beside it being the comics folder's.
+        openBook(logicalPath.constData(), true);
+        m_openBook.clear();
+        return;
+    }
     // The list stands at the book's folder, as if the book had been chosen there: leaving the
     // book comes back to it, and the back button climbs from it to the comics folder.
     const QString root = QString::fromUtf8(kComicsFolder);
@@ -144,7 +152,6 @@ void Application::openBookFromLaunch(const QByteArray &logicalPath) {
         enterFolder(folder, 0);
     }
     CopyPathToBuffer(book, NowFilePath);
-    if (m_startupSheet) m_startupSheet->dismissAnimated(false);
     openChosenBook(true);
 }
 

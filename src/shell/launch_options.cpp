@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "book_path.h"
+#include "comics_choice.h"
+#include "file_manager.h"
 #include "hid_replay_service.h"
 #include "host_paths.h"
 #include "path_bytes.h"
@@ -112,6 +114,16 @@ QByteArray logicalBookPath(const QByteArray &given, const QByteArray &real) {
     return LogicalComicsPath(comics + real.mid(realComics.size()));
 }
 
+// Where a book given as a file is opened: by its logical path in the comics folder, else from
+// its own folder, which kOpenedRoot then stands for.
+void placeBook(const QByteArray &given, const QByteArray &real, LaunchOptions *options) {
+    options->book = logicalBookPath(given, real);
+    if (!options->book.isEmpty()) return;
+    const qsizetype slash = real.lastIndexOf('/');
+    options->openedFolder = PathFromBytes(slash == 0 ? QByteArray("/") : real.left(slash));
+    options->book = kOpenedRoot + real.mid(slash);
+}
+
 std::optional<QByteArray> replayFileProblem(const QByteArray &path) {
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) return QByteArray("no such file");
@@ -127,13 +139,8 @@ std::optional<QByteArray> replayFileProblem(const QByteArray &path) {
 // Makes the settings folder exist, parents too, and answers what keeps it from holding the
 // state files: a reader that could never save must not start.
 std::optional<QByteArray> stateFolderProblem(const QByteArray &folder) {
-    QByteArray made;
-    for (const QByteArray &part : folder.split('/')) {
-        if (part.isEmpty()) continue;
-        made += '/' + part;
-        if (::mkdir(made.constData(), 0755) != 0 && errno != EEXIST) {
-            return "cannot be created: " + QByteArray(std::strerror(errno));
-        }
+    if (const int error = MakeHostFolders(folder)) {
+        return "cannot be created: " + QByteArray(std::strerror(error));
     }
     if (!isFolder(folder)) return QByteArray("not a folder");
     if (::access(folder.constData(), W_OK | X_OK) != 0) {
@@ -169,8 +176,7 @@ LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments) {
                                          "With --panels: the book reads left to right.");
     parser.addOptions({help, version, comics, state, accel, orientation, scale, fullScreen});
     parser.addOptions({panels, leftToRight});
-    parser.addPositionalArgument("FILE", "A book in the comics folder, opened at its saved page.",
-                                 "[FILE]");
+    parser.addPositionalArgument("FILE", "A book, opened at its saved page.", "[FILE]");
     QStringList carried;
     for (const QByteArray &argument : arguments) carried.append(carrier(argument));
     if (!parser.parse(carried)) return failure(bytes(parser.errorText()));
@@ -189,21 +195,28 @@ LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments) {
     }
 
     LaunchOptions options;
-    const QByteArray comicsFolder =
-        absoluteCleanBytes(parser.isSet(comics) ? bytes(parser.value(comics))
-                                                : QFile::encodeName(QDir::homePath()) + "/Comics");
+    LaunchRequest request;
     const QByteArray stateGiven =
         parser.isSet(state) ? bytes(parser.value(state)) : defaultStateDirectory();
     if (stateGiven.isEmpty()) return failure("--state \"\": names no folder");
     const QByteArray stateFolder = absoluteCleanBytes(stateGiven);
-    options.comicsDirectory = PathFromBytes(comicsFolder);
     options.stateDirectory = PathFromBytes(stateFolder);
+    SetHostRoots({}, options.stateDirectory);
+    const QString chosen = parser.isSet(comics) ? QString() : LoadChosenComicsFolder();
+    const QByteArray comicsFolder =
+        absoluteCleanBytes(parser.isSet(comics) ? bytes(parser.value(comics))
+                           : chosen.isNull()    ? QFile::encodeName(QDir::homePath()) + "/Comics"
+                                                : PathBytes(chosen));
+    options.comicsDirectory = PathFromBytes(comicsFolder);
     if (parser.isSet(comics)) {
         struct stat info {};
-        // A folder that is missing may be a drive not mounted yet: the list shows it empty.
-        if (::stat(comicsFolder.constData(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-            return failure("--comics " + EscapedBytes(bytes(parser.value(comics))) +
-                           ": not a folder");
+        // A folder that is missing may be a drive not mounted yet, or one to make: the window
+        // offers to make or choose one.
+        const QByteArray named = "--comics " + EscapedBytes(bytes(parser.value(comics)));
+        if (::stat(comicsFolder.constData(), &info) != 0) {
+            request.text = "zizarir: " + named + ": no such folder\n";
+        } else if (!S_ISDIR(info.st_mode)) {
+            return failure(named + ": not a folder");
         }
     }
     if (parser.isSet(accel)) {
@@ -235,22 +248,19 @@ LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments) {
         const QByteArray book = bytes(positional.first());
         const QByteArray real = canonical(absoluteBytes(book));
         struct stat info {};
+        // A file that cannot be read as a book is opened all the same: the window says so.
         if (real.isEmpty() || ::stat(real.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            if (LogicalComicsPath(absoluteCleanBytes(book)).isEmpty() && !real.isEmpty()) {
-                return failure(book + ": not in the comics folder " + comicsFolder);
-            }
             return failure(book + ": no such book");
         }
-        options.book = logicalBookPath(book, real);
-        if (options.book.isEmpty()) {
-            return failure(book + ": not in the comics folder " + comicsFolder);
-        }
+        placeBook(book, real, &options);
         if (!FitsBookPath(PathFromBytes(options.book))) return failure(book + ": path too long");
     }
+    SetOpenedFolder(options.openedFolder);
     if (const auto problem = stateFolderProblem(stateFolder)) {
         return failure((parser.isSet(state) ? "--state " + EscapedBytes(stateGiven)
                                             : EscapedBytes(stateFolder)) +
                        ": " + *problem);
     }
-    return LaunchRequest{options, {}, 0};
+    request.options = options;
+    return request;
 }

@@ -15,4 +15,5 @@ enum SheetId : int {
     kBookSheetId = 2,            // what to do with the book chosen in a folder list
     kPageListActionSheetId = 3,  // the action sheet over a page list
     kNextBookSheetId = 4,        // past the last page: the next book of the folder
+    kComicsFolderSheetId = 5,    // no comics folder: to create it or to choose another
 };

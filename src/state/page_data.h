@@ -1,6 +1,8 @@
 #pragma once
 // Reading positions: a fixed table of {key, page} where the key is a 16-bit check value of a
-// book's path, the last book opened (`tmpFile`), and their file Page.dat.
+// book's path, the last book opened (`tmpFile`), and their file Page.dat. A book opened from
+// outside the comics folder keeps its position in a second table of the same shape, keyed by its
+// real path on the host, in its own file Opened.dat: Page.dat's keys name the comics folder.
 
 #include <QString>
 #include <cstdint>
@@ -28,11 +30,16 @@ extern int32_t PagesCnt;
 extern uint8_t PagesAccCnt[kPageDataCapacity];
 // The last book opened, a NUL-terminated UTF-8 path; empty when there is none.
 extern char tmpFile[kBookPathSize];
+// The table of the books opened from outside the comics folder, used the same way; nothing
+// prunes it, so a new book that finds it full takes the place of the oldest entry.
+extern PageEntry openedData[kPageDataCapacity];
+extern int32_t OpenedCnt;
 
 // The key of `length` bytes: 0 to 34942, 0 for no bytes.
 int32_t crc_code(int32_t length, const char *bytes);
 
-// The entry of a path, or {0, 0} when the table has none.
+// The entry of a path, or {0, 0} when the table has none. A path under kOpenedRoot is looked up
+// in the second table, by its host path; every other path in the first.
 PageEntry GetPageData(const char *path);
 // Stores `page` for the path, appending an entry when it has none and the table has room.
 void SetPageData(const char *path, int32_t page);
@@ -58,3 +65,8 @@ void InitPageData();
 void LoadPage();
 // Writes the last book and the table to Page.dat.
 void SavePage();
+// Loads Opened.dat (or starts empty), dropping the entries no book could have made: a key out
+// of range, a second entry for a key.
+void LoadOpened();
+// Writes the second table to Opened.dat when a position in it changed since it was loaded.
+void SaveOpened();

@@ -92,7 +92,8 @@ bool isRandomPart(const QByteArray &random) {
 // program that is no longer running: a running one may be about to rename it into place.
 bool isTemporaryLeftover(const QByteArray &name) {
     const qsizetype suffixLength = qsizetype(std::strlen(kTemporarySuffix));
-    for (const char *file : {"Pref.dat", "Page.dat", "Reader.ini"}) {
+    for (const char *file :
+         {"Pref.dat", "Page.dat", "Reader.ini", "Opened.dat", "ComicsFolder.txt"}) {
         const QByteArray prefix = '.' + QByteArray(file) + kTemporaryMarker;
         if (!name.startsWith(prefix) || !name.endsWith(kTemporarySuffix)) continue;
         const QByteArray middle =

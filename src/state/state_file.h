@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 
-// The settings directory, with its trailing "/", and its two files.
+// The settings directory, with its trailing "/", and its files: the settings and reading
+// positions, those of the books opened from outside the comics folder, and the comics folder
+// chosen in the program.
 inline constexpr char kStateDirectory[] = "/private/var/mobile/Library/Folivo/";
 inline constexpr char kPrefFile[] = "/private/var/mobile/Library/Folivo/Pref.dat";
 inline constexpr char kPageFile[] = "/private/var/mobile/Library/Folivo/Page.dat";
+inline constexpr char kOpenedFile[] = "/private/var/mobile/Library/Folivo/Opened.dat";
+inline constexpr char kComicsChoiceFile[] = "/private/var/mobile/Library/Folivo/ComicsFolder.txt";
 
 // Opens the state file at logical path `path` for binary reading; null when it is missing or is
 // not a plain file (reading a pipe put in its place would wait for ever).
@@ -19,7 +23,7 @@ FILE *OpenStateFileForReading(const char *path);
 void EnsureStateDirectory();
 
 // Removes what saves cut short by a crash left in the settings directory: the temporary files
-// of Pref.dat and Page.dat whose writer no longer runs, and nothing else.
+// of the state files whose writer no longer runs, and nothing else.
 void RemoveTemporaryLeftovers();
 
 // Replaces the file at logical path `path` by `size` bytes: they go to a temporary file in the

@@ -94,6 +94,7 @@ class Reader:
         self.args = list(args)
         self.scale = scale
         self.env = {}  # extra environment of the reader
+        self.name_comics = True  # False: no --comics, the reader finds its folder itself
         self.screen = screen
         self.xvfb = None
         self.process = None
@@ -126,13 +127,17 @@ class Reader:
         env.pop("QT_SCALE_FACTOR", None)
         env.update(self.env)
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")
+        self.stderr_path = os.path.join(self.tmp, "stderr.txt")
         if self.process:
             self.stdout.close()
+            self.stderr.close()
         self.stdout = open(self.stdout_path, "ab")
+        self.stderr = open(self.stderr_path, "ab")
         self.process = subprocess.Popen(
-            [BINARY, "--comics", self.comics, "--state", self.state] +
+            [BINARY] + (["--comics", self.comics] if self.name_comics else []) +
+            ["--state", self.state] +
             (["--scale", str(self.scale)] if self.scale else []) + self.args,
-            env=env, stdout=self.stdout, stderr=subprocess.DEVNULL)
+            env=env, stdout=self.stdout, stderr=self.stderr)
         self.window = wait_until(self._find_window, what="the reader's window")
         return self
 
@@ -154,6 +159,7 @@ class Reader:
             self.process.wait()
         if self.process:
             self.stdout.close()
+            self.stderr.close()
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -163,6 +169,11 @@ class Reader:
     def output(self):
         """What the reader printed on its standard output."""
         with open(self.stdout_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def errors(self):
+        """What the reader printed on its standard error."""
+        with open(self.stderr_path, "rb") as f:
             return f.read().decode("utf-8", "replace")
 
     # -- input ----------------------------------------------------------------------------------

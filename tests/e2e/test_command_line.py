@@ -25,14 +25,12 @@ class CommandLineTest(unittest.TestCase):
         self.book = make_book(os.path.join(self.reader.comics, "Sub", "Vol 1.zip"), pages=3)
 
     def test_faults_get_one_line_and_status_two_before_any_window(self):
-        comics = self.reader.comics
-        outside = make_book(os.path.join(self.reader.tmp, "elsewhere.zip"))
+        missing = os.path.join(self.reader.tmp, "none.zip")
         cases = [
             (["--bogus"], "zizarir: Unknown option 'bogus'."),
             (["--accel", "/nonexistent/tilt.txt"], "zizarir: --accel /nonexistent/tilt.txt: no such file"),
             (["--scale", "9"], "zizarir: --scale 9: takes a number from 0.25 to 8 in steps of 0.25"),
-            (["--comics", comics, outside],
-             "zizarir: %s: not in the comics folder %s" % (outside, comics)),
+            ([missing], "zizarir: %s: no such book" % missing),
         ]
         for args, line in cases:
             with self.subTest(args=args):
@@ -88,13 +86,13 @@ class CommandLineTest(unittest.TestCase):
         # beside the link's target, not the book in Comics/Sub.
         elsewhere = os.path.join(self.reader.tmp, "elsewhere", "inner")
         os.makedirs(elsewhere)
-        make_book(os.path.join(self.reader.tmp, "elsewhere", "Sub", "Vol 1.zip"))
+        make_book(os.path.join(self.reader.tmp, "elsewhere", "Sub", "Vol 1.zip"),
+                  colours=PAGE_COLOURS[3:])
         os.symlink(elsewhere, os.path.join(self.reader.comics, "out"))
-        given = os.path.join(self.reader.comics, "out", "..", "Sub", "Vol 1.zip")
-        result = run("--comics", self.reader.comics, "--state", self.reader.state, given)
-        self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stderr.decode(), "zizarir: %s: not in the comics folder %s\n"
-                         % (given, self.reader.comics))
+        self.reader.args = [os.path.join(self.reader.comics, "out", "..", "Sub", "Vol 1.zip")]
+        self.reader.launch()
+        self.reader.wait_for_pixel(160, 240, PAGE_COLOURS[3], what="the outside book's page")
+        self.assertEqual(self.reader.terminate(), 0)
 
     def test_help_and_version_answer_on_standard_output(self):
         help_ = run("--help")

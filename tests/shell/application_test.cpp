@@ -3,6 +3,8 @@
 #include "application.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -71,6 +73,9 @@ private slots:
     void pastTheLastPageTheNextBookIsOffered_data();
     void pastTheLastPageTheNextBookIsOffered();
     void naturalOrderRowAndSavedPositionOpenTheSameImage();
+    void bookOutsideTheComicsFolderKeepsItsPositionApart();
+    void bookOutsideThatCannotBeReadSaysSoInTheWindow();
+    void withoutAComicsFolderTheListNamesItAndTheSheetCreatesIt();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -96,6 +101,7 @@ void ApplicationTest::init() {
 void ApplicationTest::cleanup() {
     m_app.reset();
     m_dir.reset();
+    SetOpenedFolder({});
 }
 
 void ApplicationTest::launchShowsTheFolderListAndTheStartupSheet() {
@@ -456,6 +462,64 @@ void ApplicationTest::naturalOrderRowAndSavedPositionOpenTheSameImage() {
     press(*m_app, 1);
     QCOMPARE(book.page(book.currentPosition()).name, QString("10.png"));
     QCOMPARE(book.currentPosition(), 1u);
+}
+
+void ApplicationTest::bookOutsideTheComicsFolderKeepsItsPositionApart() {
+    QDir().mkpath(m_dir->filePath("Downloads"));
+    writeBook(m_dir->filePath("Downloads/Out.zip"), 3);
+    SetOpenedFolder(m_dir->filePath("Downloads"));
+    const QByteArray book = QByteArray(kOpenedRoot) + "/Out.zip";
+    const int entriesBefore = PagesCnt;
+    m_app->openBookFromLaunch(book);
+    QCOMPARE(IsViewingComic, 1);
+    QVERIFY(!openSheet(*m_app));
+    m_app->imageView()->scrollImageFileNext(nullptr, nullptr);
+    QCOMPARE(GetPageData(book.constData()).page, 1);
+    QCOMPARE(PagesCnt, entriesBefore);
+    QCOMPARE(QByteArray(tmpFile), QByteArray());
+    // Escape, or the end of the book, shows the comics folder's list, and offers no next book.
+    m_app->imageViewFileEnd(m_app->imageView(), m_app->imageView());
+    QCOMPARE(IsViewingComic, 0);
+    QCOMPARE(m_app->currentBrowser()->path(), kComics + "/");
+    QVERIFY(!openSheet(*m_app));
+}
+
+void ApplicationTest::bookOutsideThatCannotBeReadSaysSoInTheWindow() {
+    QFile file(m_dir->filePath("notes.cbz"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("plain text, not an archive");
+    file.close();
+    SetOpenedFolder(m_dir->path());
+    m_app->openBookFromLaunch(QByteArray(kOpenedRoot) + "/notes.cbz");
+    QCOMPARE(IsViewingComic, 0);
+    QVERIFY(openSheet(*m_app));
+    QCOMPARE(openSheet(*m_app)->title(), QString("This book cannot be shown."));
+    QCOMPARE(tmpAlertSheetId, kNoticeSheetId);
+}
+
+// "Create folder" makes the folder looked in, parents too, and the list then shows it, empty.
+void ApplicationTest::withoutAComicsFolderTheListNamesItAndTheSheetCreatesIt() {
+    m_app.reset();
+    const QString missing = m_dir->filePath("Drive/Comics");
+    SetHostRoots(missing, m_dir->filePath("state/zizarir"));
+    m_app = std::make_unique<Application>();
+    m_app->applicationDidFinishLaunching();
+    UIAlertSheet *sheet = openSheet(*m_app);
+    QVERIFY(sheet);
+    QCOMPARE(tmpAlertSheetId, kComicsFolderSheetId);
+    QCOMPARE(sheet->numberOfButtons(), 3);
+    const auto note = [this] {
+        for (QLabel *label : m_app->currentBrowser()->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(m_app->currentBrowser())) return label->text();
+        }
+        return QString();
+    };
+    QVERIFY2(note().startsWith("Folder ") && note().endsWith(" not found"),
+             qPrintable(note()));
+    press(*m_app, 1);
+    QVERIFY(QFileInfo(missing).isDir());
+    QCOMPARE(note(), QString("No books here"));
+    QVERIFY(!openSheet(*m_app));
 }
 
 QTEST_MAIN(ApplicationTest)

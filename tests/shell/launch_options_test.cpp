@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -95,9 +96,6 @@ const BadLine kBadLines[] = {
     {"state_under_a_file",
      {"--state", "@/plain.txt/state"},
      "--state @/plain.txt/state: cannot be created: Not a directory"},
-    {"book_dotdot_after_a_link_outside",
-     {"@/Comics/out/../Sub/Vol 1.cbz"},
-     "@/Comics/out/../Sub/Vol 1.cbz: not in the comics folder @/Comics"},
     {"scale_too_large",
      {"--scale", "8.25"},
      "--scale 8.25: takes a number from 0.25 to 8 in steps of 0.25"},
@@ -110,8 +108,8 @@ const BadLine kBadLines[] = {
      "--scale big: takes a number from 0.25 to 8 in steps of 0.25"},
     {"orientation_zero", {"--orientation", "0"}, "--orientation 0: takes 1, 2, 3 or 4"},
     {"orientation_five", {"--orientation", "5"}, "--orientation 5: takes 1, 2, 3 or 4"},
-    {"book_outside", {"@/outside.zip"}, "@/outside.zip: not in the comics folder @/Comics"},
     {"book_missing", {"@/Comics/none.zip"}, "@/Comics/none.zip: no such book"},
+    {"book_a_folder", {"@/Comics/Sub"}, "@/Comics/Sub: no such book"},
     {"two_books",
      {"@/Comics/Sub/Vol 1.cbz", "@/outside.zip"},
      "one book at a time: @/Comics/Sub/Vol 1.cbz @/outside.zip"},
@@ -157,10 +155,112 @@ TEST_F(LaunchOptionsTest, GoodOptionsAreTaken) {
     EXPECT_TRUE(request.options->book.isEmpty());
 }
 
-TEST_F(LaunchOptionsTest, MissingComicsFolderIsNoFault) {
+// A comics folder named that does not exist is said in one line, and the window offers to make
+// or choose one; the one chosen in an earlier run is taken when none is named, and never said.
+struct ComicsFolderCase {
+    const char *name;
+    QList<QByteArray> arguments;  // after "zizarir --state <state>"; "@" the test's folder
+    QByteArray chosen;            // ComicsFolder.txt, or empty for none
+    QByteArray comics;            // the comics folder taken
+    QByteArray errorLine;         // on standard error, or empty
+};
+
+void PrintTo(const ComicsFolderCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class ComicsFolderChoice : public LaunchOptionsTest,
+                           public ::testing::WithParamInterface<ComicsFolderCase> {
+protected:
+    QByteArray expand(QByteArray text) const { return text.replace("@", path("")); }
+};
+
+TEST_P(ComicsFolderChoice, TakesTheFolderNamedElseTheOneChosen) {
+    if (!GetParam().chosen.isEmpty()) {
+        QDir(folder.path()).mkpath("state");
+        write("state/ComicsFolder.txt", expand(GetParam().chosen) + '\n');
+    }
+    QList<QByteArray> arguments{"zizarir", "--state", path("state")};
+    for (const QByteArray &argument : GetParam().arguments) arguments << expand(argument);
+    const LaunchRequest request = ParseLaunchOptions(arguments);
+    ASSERT_TRUE(request.options) << request.text.constData();
+    EXPECT_EQ(request.exitCode, 0);
+    EXPECT_EQ(PathBytes(request.options->comicsDirectory), expand(GetParam().comics));
+    EXPECT_EQ(request.text, expand(GetParam().errorLine));
+}
+
+const ComicsFolderCase kComicsFolderCases[] = {
+    {"named", {"--comics", "@/Comics"}, "", "@/Comics", ""},
+    {"named_missing",
+     {"--comics", "@/unmounted"},
+     "",
+     "@/unmounted",
+     "zizarir: --comics @/unmounted: no such folder\n"},
+    {"chosen", {}, "@/Comics", "@/Comics", ""},
+    {"chosen_missing", {}, "@/unmounted", "@/unmounted", ""},
+    {"named_wins_over_chosen", {"--comics", "@/elsewhere"}, "@/Comics", "@/elsewhere", ""},
+    {"named_missing_wins_over_chosen",
+     {"--comics", "@/unmounted"},
+     "@/Comics",
+     "@/unmounted",
+     "zizarir: --comics @/unmounted: no such folder\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComicsFolderChoice, ::testing::ValuesIn(kComicsFolderCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Any file opens: one in the comics folder by its place there, any other from its own folder,
+// which the third root then stands for; one that is no book too, for the window to say so.
+struct BookPlaceCase {
+    const char *name;
+    QByteArray given;         // "@" the test's folder
+    QByteArray book;          // the logical path
+    QByteArray openedFolder;  // "@" the test's folder's real path; empty for none
+    QByteArray hostFile;      // where the logical path leads, "@" as in openedFolder
+};
+
+void PrintTo(const BookPlaceCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class BookPlace : public LaunchOptionsTest, public ::testing::WithParamInterface<BookPlaceCase> {
+protected:
+    void TearDown() override { SetOpenedFolder({}); }
+    QByteArray real(QByteArray text) const {
+        return text.replace("@", QFile::encodeName(QFileInfo(folder.path()).canonicalFilePath()));
+    }
+};
+
+TEST_P(BookPlace, OpensTheFileTheKernelReaches) {
+    const LaunchRequest request = parse({QByteArray(GetParam().given).replace("@", path(""))});
+    ASSERT_TRUE(request.options) << request.text.constData();
+    EXPECT_EQ(request.options->book, GetParam().book);
+    EXPECT_EQ(PathBytes(request.options->openedFolder), real(GetParam().openedFolder));
+    EXPECT_EQ(QFileInfo(QFile::decodeName(HostPathBytes(PathFromBytes(request.options->book))))
+                  .canonicalFilePath(),
+              QFile::decodeName(real(GetParam().hostFile)));
+}
+
+const BookPlaceCase kBookPlaces[] = {
+    {"inside", "@/Comics/Sub/Vol 1.cbz", QByteArray(kComicsRoot) + "/Sub/Vol 1.cbz", "",
+     "@/Comics/Sub/Vol 1.cbz"},
+    {"outside", "@/outside.zip", QByteArray(kOpenedRoot) + "/outside.zip", "@", "@/outside.zip"},
+    {"outside_not_a_book", "@/plain.txt", QByteArray(kOpenedRoot) + "/plain.txt", "@",
+     "@/plain.txt"},
+    {"dotdot_after_a_link_outside", "@/Comics/out/../Sub/Vol 1.cbz",
+     QByteArray(kOpenedRoot) + "/Vol 1.cbz", "@/elsewhere/Sub", "@/elsewhere/Sub/Vol 1.cbz"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BookPlace, ::testing::ValuesIn(kBookPlaces),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// With no comics folder at all, a book is still opened, from its own folder.
+TEST_F(LaunchOptionsTest, BookOpensWithoutAComicsFolder) {
     const LaunchRequest request =
-        ParseLaunchOptions({"zizarir", "--comics", path("unmounted"), "--state", path("state")});
+        parse({"--comics", path("unmounted"), path("Comics/Sub/Vol 1.cbz")});
     ASSERT_TRUE(request.options);
+    EXPECT_EQ(request.options->book, QByteArray(kOpenedRoot) + "/Vol 1.cbz");
+    SetOpenedFolder({});
 }
 
 TEST_F(LaunchOptionsTest, BookIsMappedToItsLogicalPath) {

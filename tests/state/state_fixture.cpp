@@ -8,6 +8,7 @@
 #include "file_manager.h"
 #include "host_paths.h"
 #include "little_endian.h"
+#include "position_table.h"
 #include "pref_data.h"
 #include "reader_settings.h"
 
@@ -17,6 +18,10 @@ void ResetStoredState() {
     std::memset(PagesAccCnt, 0, sizeof PagesAccCnt);
     std::memset(tmpFile, 0, sizeof tmpFile);
     PagesCnt = 0;
+    std::memset(openedData, 0, sizeof openedData);
+    OpenedCnt = 0;
+    openedPositionsChanged = false;
+    SetOpenedFolder({});
     readerSettings = ReaderSettings();
 }
 
