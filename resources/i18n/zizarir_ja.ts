@@ -160,6 +160,18 @@
         <translation>コマごとに読む</translation>
     </message>
     <message>
+        <source>Left to right</source>
+        <translation>左から右へ読む</translation>
+    </message>
+    <message>
+        <source>Reading left to right</source>
+        <translation>左から右へ読む本</translation>
+    </message>
+    <message>
+        <source>Reading right to left</source>
+        <translation>右から左へ読む本</translation>
+    </message>
+    <message>
         <source>Page thumbnails</source>
         <translation>ページの縮小画像</translation>
     </message>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "book_directions.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_list.h"
@@ -40,6 +41,7 @@ void Book::setFile(const QString &path) {
     std::memset(_filenamebuf, 0, sizeof _filenamebuf);
     const bool fits = CopyPathToBuffer(path, _filenamebuf);
     zipfile = fits ? OpenBookArchive(path) : nullptr;
+    m_direction = BookDirection(_filenamebuf);
     PageSequence sequence =
         zipfile ? ReadPageSequence(*zipfile, ChosenPageOrder()) : PageSequence();
     filenamelist = std::move(sequence.pages);
@@ -222,6 +224,7 @@ PreparedFor Book::preparedFor(uint32_t page) const {
     PreparedFor key{m_bookSerial, page, target.orient, prefData.fitScreen == 1,
                     target.devicePixelRatio};
     key.panels = readerSettings.panelByPanel;
+    key.direction = m_direction;
     return key;
 }
 

@@ -94,6 +94,8 @@ public:
     void schedulePrepareAhead();
 
     bool isOpen() const { return zipfile != nullptr; }
+    // The book's reading direction, chosen when it was opened.
+    ReadingDirection direction() const { return m_direction; }
     uint32_t currentPosition() const { return _currentpos; }
     int pageCount() const { return int(filenamelist.size()); }
     const BookPage &page(uint32_t index) const { return filenamelist.at(index); }
@@ -147,6 +149,7 @@ private:
     int m_panelHolder = 0;         // the holder whose page it works for
     uint64_t m_bookSerial = 0;     // counts the books opened
     bool m_readingForward = true;  // the direction of the last turn
+    ReadingDirection m_direction = ReadingDirection::RightToLeft;
     bool m_aheadScheduled = false;
     PageSearch m_search;  // what the search under way has spent on members that did not decode
 };

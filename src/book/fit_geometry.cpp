@@ -26,13 +26,26 @@ CGSize ZoomedExtent(CGSize image, float percent, bool isvert) {
     return {percent * a, percent * b};
 }
 
-StartCorner StartCornerFor(int orient, CGSize image, float percent) {
+StartCorner StartCornerFor(int orient, CGSize image, float percent, ReadingDirection direction) {
+    const float w = percent * image.width, h = percent * image.height;
+    auto at = [](float x, float y) { return StartCorner{true, CGRectMake(x, y, 1.0f, 1.0f), {}}; };
+    if (direction == ReadingDirection::LeftToRight) {
+        switch (orient) {
+            case 2:  // the page's top-left corner lies at the screen's bottom right
+                return at(w, h);
+            case 3:  // at the screen's top right
+                return at(h, 0.0f);
+            case 4:  // at the screen's bottom left
+                return at(0.0f, w);
+            default:  // the screen's top-left corner
+                return {false, {}, CGPointZero};
+        }
+    }
     switch (orient) {
         case 1:  // the top-right corner
-            return {true, CGRectMake(percent * image.width, 0.0f, 1.0f, 1.0f), {}};
+            return at(w, 0.0f);
         case 3:  // the page's top-right corner lies at the screen's bottom right
-            return {
-                true, CGRectMake(percent * image.height, percent * image.width, 1.0f, 1.0f), {}};
+            return at(h, w);
         default:  // the screen's top-left corner
             return {false, {}, CGPointZero};
     }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "geometry.h"
+#include "reading_direction.h"
 
 inline constexpr bool IsValidOrientation(int orient) {
     return orient >= 1 && orient <= 4;
@@ -23,13 +24,16 @@ float FitZoom(CGSize image, CGSize area, bool isvert);
 // The image view's extent on screen at zoom `percent`: the sides swap while the page is rotated.
 CGSize ZoomedExtent(CGSize image, float percent, bool isvert);
 
-// Where a fresh page starts: the scroller either brings `rect` into view or goes to `offset`.
+// Where a fresh page starts, its top corner on the side its lines begin (right to left, upside
+// down, the screen's top-left corner): the scroller either brings `rect` into view or goes to
+// `offset`.
 struct StartCorner {
     bool scrollToRect = false;
     CGRect rect;
     CGPoint offset;
 };
-StartCorner StartCornerFor(int orient, CGSize image, float percent);
+StartCorner StartCornerFor(int orient, CGSize image, float percent,
+                           ReadingDirection direction = ReadingDirection::RightToLeft);
 
 // The rotation to `orient`: whether the page is upright then, and its transform. A change from
 // an upright orientation to a rotated one grows the page by kRotationGrowth. No rotation for the

@@ -12,12 +12,11 @@ bool SameDecode(const PreparedFor &a, const PreparedFor &b) {
            a.pixelRatio == b.pixelRatio && a.panels == b.panels;
 }
 
-// The panels in fractions of the page, so that they hold for any bitmap of it. Every book is
-// read right to left.
-PagePanels FindPagePanels(const QImage &bitmap) {
+// The panels in fractions of the page, so that they hold for any bitmap of it.
+PagePanels FindPagePanels(const QImage &bitmap, ReadingDirection direction) {
     PagePanels panels;
     const QSizeF size = bitmap.size();
-    for (const QRect &panel : FindPanels(bitmap, ReadingDirection::RightToLeft)) {
+    for (const QRect &panel : FindPanels(bitmap, direction)) {
         panels.emplace_back(panel.x() / size.width(), panel.y() / size.height(),
                             panel.width() / size.width(), panel.height() / size.height());
     }
@@ -27,13 +26,14 @@ PagePanels FindPagePanels(const QImage &bitmap) {
 }  // namespace
 
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
-                         const PageDecodeRequest &request, bool findPanels) {
+                         const PageDecodeRequest &request, bool findPanels,
+                         ReadingDirection direction) {
     const std::unique_ptr<Archive> archive = OpenHostArchive(hostPath);
-    return PreparePage(archive.get(), page, request, findPanels);
+    return PreparePage(archive.get(), page, request, findPanels, direction);
 }
 
 PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
-                         bool findPanels) {
+                         bool findPanels, ReadingDirection direction) {
     PreparedPage prepared;
     if (!archive) return prepared;
     // The size note is taken on the main thread, from the page's own size.
@@ -42,7 +42,7 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
     prepared.status = DecodeBookPage(*archive, page, request, state, prepared.image, &search);
     prepared.wasted = search.wastedBytes();
     if (findPanels && prepared.status == PageReadStatus::Decoded) {
-        prepared.panels = FindPagePanels(prepared.image.bitmap);
+        prepared.panels = FindPagePanels(prepared.image.bitmap, direction);
     }
     return prepared;
 }
@@ -75,7 +75,8 @@ void PagePreparer::work() {
             archive = OpenHostArchive(job.hostPath);
             archiveOf = std::pair(job.key.book, job.hostPath);
         }
-        PreparedPage page = PreparePage(archive.get(), job.page, job.request, job.key.panels);
+        PreparedPage page =
+            PreparePage(archive.get(), job.page, job.request, job.key.panels, job.key.direction);
         lock.lock();
         m_result = std::move(page);
         m_resultReady.notify_one();

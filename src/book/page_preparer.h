@@ -18,6 +18,7 @@
 #include "page_decoder.h"
 #include "page_list.h"
 #include "panel_cursor.h"
+#include "reading_direction.h"
 
 // What a page is prepared for. `book` counts the books opened, so that a book opened again is
 // another book: its file may have changed.
@@ -29,6 +30,7 @@ struct PreparedFor {
     double pixelRatio = 1.0;  // a window moved to a screen of another density wants other pixels
     float zoom = 0.0f;        // the zoom the page is shown at; 0 for the zoom that fits it
     bool panels = false;      // its panels are found too, for panel view
+    ReadingDirection direction = ReadingDirection::RightToLeft;  // the order of its panels
 
     bool operator==(const PreparedFor &) const = default;
 };
@@ -47,12 +49,14 @@ inline constexpr int kMaxChainedNotImages = 64;
 
 // The worker's whole job: opens the archive on its own (an archive handle serves one thread),
 // reads and decodes one page, closes the archive, and with `findPanels` finds its panels on the
-// bitmap. Missing when the archive does not open.
+// bitmap, in `direction`'s order. Missing when the archive does not open.
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
-                         const PageDecodeRequest &request, bool findPanels = false);
+                         const PageDecodeRequest &request, bool findPanels = false,
+                         ReadingDirection direction = ReadingDirection::RightToLeft);
 // The same on an archive already open (nullptr: none), which is left open.
 PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
-                         bool findPanels = false);
+                         bool findPanels = false,
+                         ReadingDirection direction = ReadingDirection::RightToLeft);
 
 class PagePreparer : public QObject {
     Q_OBJECT

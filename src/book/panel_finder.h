@@ -19,9 +19,9 @@
 #include <QRect>
 #include <vector>
 
-inline constexpr int kPanelWorkingSide = 640;
+#include "reading_direction.h"
 
-enum class ReadingDirection { LeftToRight, RightToLeft };
+inline constexpr int kPanelWorkingSide = 640;
 
 // The panels of `page` in its own pixels, in reading order (see OrderPanels). Never empty for
 // a page with pixels: a page without clear gutters gives its whole rectangle.

@@ -53,21 +53,9 @@ bool IsSwipe(Swipe swipe, CGPoint down, CGPoint up, CGSize area, float b) {
     return swipe.fromLowEdge ? d < b && u - d > b : d > length - b && d - u > b;
 }
 
-}  // namespace
-
-float FingerDistance(CGPoint inner, CGPoint outer) {
-    const float dy = outer.y - inner.y, dx = outer.x - inner.x;
-    const float squares = dy * dy + dx * dx;
-    return float(std::sqrt(double(squares)));
-}
-
-float ZoomStep(float percent, float delta) {
-    return float(percent + delta * kZoomPerPoint);
-}
-
-TouchAction ChooseTouchAction(int orient, CGPoint down, CGPoint up, CGSize area,
-                              const TouchSettings &settings) {
-    if (!IsValidOrientation(orient)) return TouchAction::None;
+// Right to left, the page action as the rules above find it.
+TouchAction ChooseRightToLeftAction(int orient, CGPoint down, CGPoint up, CGSize area,
+                                    const TouchSettings &settings) {
     const Roles &roles = kRoles[orient - 1];
     const float b = settings.buttonSize;
     if (InCorner(roles.home, up, area, b)) return TouchAction::Home;
@@ -85,4 +73,31 @@ TouchAction ChooseTouchAction(int orient, CGPoint down, CGPoint up, CGSize area,
         if (IsSwipe(roles.previous, down, up, area, b)) return TouchAction::Previous;
     }
     return TouchAction::None;
+}
+
+}  // namespace
+
+float FingerDistance(CGPoint inner, CGPoint outer) {
+    const float dy = outer.y - inner.y, dx = outer.x - inner.x;
+    const float squares = dy * dy + dx * dx;
+    return float(std::sqrt(double(squares)));
+}
+
+float ZoomStep(float percent, float delta) {
+    return float(percent + delta * kZoomPerPoint);
+}
+
+TouchAction ChooseTouchAction(int orient, CGPoint down, CGPoint up, CGSize area,
+                              const TouchSettings &settings) {
+    if (!IsValidOrientation(orient)) return TouchAction::None;
+    const TouchAction action = ChooseRightToLeftAction(orient, down, up, area, settings);
+    if (!settings.leftToRight) return action;
+    switch (action) {
+        case TouchAction::Next:
+            return TouchAction::Previous;
+        case TouchAction::Previous:
+            return TouchAction::Next;
+        default:
+            return action;
+    }
 }

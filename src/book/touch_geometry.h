@@ -27,6 +27,9 @@ struct TouchSettings {
     bool leftButtonIsNext = false;
     bool buttonSlide = true;
     bool swipeSlide = true;
+    // The book reads left to right: the swipes and the page buttons turn the other way, the home
+    // square stays.
+    bool leftToRight = false;
 };
 
 // The action of a touch that went down at `down` and up at `up` on a page area of size `area`

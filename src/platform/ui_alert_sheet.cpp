@@ -11,6 +11,7 @@
 #include <QScroller>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "ui_font.h"
 #include "ui_window.h"
@@ -37,6 +38,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
     bool dark = false;
+    bool aboveButtons = false;  // a row standing above the buttons
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -176,11 +178,24 @@ void UIAlertSheet::setTitleElideMode(Qt::TextElideMode mode) {
 }
 
 int UIAlertSheet::addButtonWithTitle(const QString &title) {
+    return addButton(title, false);
+}
+
+int UIAlertSheet::addRowWithTitle(const QString &title) {
+    return addButton(title, true);
+}
+
+int UIAlertSheet::addButton(const QString &title, bool aboveButtons) {
     const int number = int(m_buttons.size()) + 1;
     auto *button = new Button(this, title, number);
+    button->aboveButtons = aboveButtons;
     connect(button, &QAbstractButton::clicked, this, [this, number] { buttonPressed(number); });
     m_buttons.push_back(button);
-    for (Button *b : m_buttons) b->dark = m_buttons.size() > 1 && b == m_buttons.back();
+    // The last of two or more buttons is dark; the rows above them are not buttons there.
+    std::vector<Button *> plain;
+    std::copy_if(m_buttons.begin(), m_buttons.end(), std::back_inserter(plain),
+                 [](const Button *b) { return !b->aboveButtons; });
+    for (Button *b : m_buttons) b->dark = plain.size() > 1 && b == plain.back();
     button->show();
     layoutSheet();
     return number;
@@ -303,9 +318,13 @@ void UIAlertSheet::layoutSheet() {
     const int buttonHeight =
         count ? std::clamp(room / std::max(count, 1), kMinButtonHeight, kButtonHeight) : 0;
     const int buttonsTop = inner.bottom() + 1 - count * buttonHeight - (count - 1) * kSpacing;
+    // The rows first, then the buttons, each in the order added.
+    std::vector<Button *> stacked = m_buttons;
+    std::stable_partition(stacked.begin(), stacked.end(),
+                          [](const Button *b) { return b->aboveButtons; });
     for (int i = 0; i < count; ++i) {
-        m_buttons[i]->setGeometry(inner.left(), buttonsTop + i * (buttonHeight + kSpacing),
-                                  inner.width(), buttonHeight);
+        stacked[size_t(i)]->setGeometry(inner.left(), buttonsTop + i * (buttonHeight + kSpacing),
+                                        inner.width(), buttonHeight);
     }
     const int bodyBottom = count ? buttonsTop - kSpacing : inner.bottom() + 1;
     m_bodyArea->setGeometry(inner.left(), y, inner.width(), std::max(0, bodyBottom - y));

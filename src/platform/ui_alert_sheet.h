@@ -43,6 +43,9 @@ public:
     QString bodyText() const;
     // Returns the new button's number.
     int addButtonWithTitle(const QString &title);
+    // A button numbered as the next one, that stands above all the buttons, under the body: a
+    // choice about what the sheet is for rather than an action, so the buttons keep their places.
+    int addRowWithTitle(const QString &title);
     int numberOfButtons() const { return int(m_buttons.size()); }
     void setDelegate(UIAlertSheetDelegate *delegate) { m_delegate = delegate; }
 
@@ -68,6 +71,7 @@ private:
     enum class Mode { Sheet, Popup };
 
     void present(QWidget *window, Mode mode, bool animated);
+    int addButton(const QString &title, bool aboveButtons);
     void buttonPressed(int number);
     void layoutSheet();
     void applyProgress(double progress);

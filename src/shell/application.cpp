@@ -2,10 +2,12 @@
 
 #include <QFileDialog>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "accelerometer.h"
+#include "book_directions.h"
 #include "book_formats.h"
 #include "comics_choice.h"
 #include "desktop_motion.h"
@@ -30,6 +32,7 @@ Application *app = nullptr;
 
 namespace {
 constexpr float kBarHeight = 48.0f;
+constexpr float kSheetRowHeight = 44.0f;  // a sheet's button and the space above it
 }  // namespace
 
 Application::Application() = default;
@@ -41,6 +44,7 @@ void Application::applicationDidFinishLaunching() {
     RemoveTemporaryLeftovers();
     LoadPref();
     LoadReaderSettings();
+    LoadBookDirections();
     LoadPage();
     LoadOpened();
     if (TerminationRequested()) return;
@@ -183,13 +187,20 @@ void Application::showComicsFolder() {
 UIAlertSheet *Application::showSheet(SheetId id, const QString &title, const QString &body,
                                      std::vector<SheetButton> buttons, UIView *above,
                                      Qt::TextElideMode titleElision) {
-    auto *sheet = new UIAlertSheet(CGRectMake(0, 240, 320, 240));
+    // Past four buttons and rows the sheet rises by one button's room for each, so that none is
+    // squeezed and the buttons keep their places.
+    const float extra = kSheetRowHeight * float(std::max(0, int(buttons.size()) - 4));
+    auto *sheet = new UIAlertSheet(CGRectMake(0, 240 - extra, 320, 240 + extra));
     sheet->setTitleElideMode(titleElision);
     sheet->setTitle(title);
     sheet->setBodyText(body);
     m_sheetActions.clear();
     for (SheetButton &button : buttons) {
-        sheet->addButtonWithTitle(button.title);
+        if (button.isRow) {
+            sheet->addRowWithTitle(button.title);
+        } else {
+            sheet->addButtonWithTitle(button.title);
+        }
         m_sheetActions.push_back(std::move(button.action));
     }
     sheet->setDelegate(this);

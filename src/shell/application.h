@@ -78,10 +78,14 @@ private:
     void chooseComicsFolder();
     // Lists the comics folder again from its top, as it now is.
     void showComicsFolder();
-    // A sheet's button: its title, and what it does (nothing but close the sheet when empty).
+    // What to do with the book at `path`, chosen in a folder list (NowFilePath holds it).
+    void showBookSheet(const QString &path);
+    // A sheet's button: its title, and what it does (nothing but close the sheet when empty);
+    // a row stands above the buttons (see UIAlertSheet::addRowWithTitle).
     struct SheetButton {
         QString title;
         std::function<void()> action;
+        bool isRow = false;
     };
     // Shows sheet `id` above `above`; a button clicked closes it, then does its action.
     UIAlertSheet *showSheet(SheetId id, const QString &title, const QString &body,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "application.h"
+#include "book_directions.h"
 #include "file_manager.h"
 #include "hid_event_system.h"
 #include "host_paths.h"
@@ -49,12 +50,27 @@ void Application::fileBrowserFileSelected(FileBrowser *, const QString &path) {
     }
     // The book as its user knows it on this computer ("~/Comics/…"), losing the start of the
     // path rather than the book's own name when it is too long.
-    showSheet(kBookSheetId, HostPathForDisplay(path), Localized("Select action"),
-              {{Localized("Start with saved position"), [this] { openChosenBook(true); }},
-               {Localized("Start new book"), [this] { openChosenBook(false); }},
-               {Localized("Page List"), [this] { showPageList(); }},
-               {Localized("Cancel"), {}}},
-              _currentBrowser, Qt::ElideLeft);
+    showBookSheet(path);
+}
+
+void Application::showBookSheet(const QString &path) {
+    // A row above the buttons shows the book's direction; choosing it reads the book the other
+    // way and shows the sheet again with it.
+    const bool leftToRight = BookDirection(NowFilePath) == ReadingDirection::LeftToRight;
+    const auto flipDirection = [this, path, leftToRight] {
+        SetBookDirection(NowFilePath, leftToRight ? ReadingDirection::RightToLeft
+                                                  : ReadingDirection::LeftToRight);
+        showBookSheet(path);
+    };
+    showSheet(
+        kBookSheetId, HostPathForDisplay(path), Localized("Select action"),
+        {{Localized("Start with saved position"), [this] { openChosenBook(true); }},
+         {Localized("Start new book"), [this] { openChosenBook(false); }},
+         {Localized("Page List"), [this] { showPageList(); }},
+         {Localized("Cancel"), {}},
+         {leftToRight ? Localized("Reading left to right") : Localized("Reading right to left"),
+          flipDirection, true}},
+        _currentBrowser, Qt::ElideLeft);
 }
 
 void Application::enterFolder(const QString &path, int style) {

@@ -73,6 +73,12 @@ int32_t crc_code(int32_t length, const char *bytes) {
     return r == 0 ? 0 : static_cast<int32_t>(kKeyModulus - r);
 }
 
+int32_t BookKey(const char *path) {
+    int32_t key = 0;
+    tableOfPath(path, &key);
+    return key;
+}
+
 PageEntry GetPageData(const char *path) {
     int32_t key = 0;
     const PositionTable table = tableOfPath(path, &key);

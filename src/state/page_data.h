@@ -37,6 +37,9 @@ extern int32_t OpenedCnt;
 
 // The key of `length` bytes: 0 to 34942, 0 for no bytes.
 int32_t crc_code(int32_t length, const char *bytes);
+// The key a NUL-terminated path's position is stored under: crc_code of its bytes, or for a book
+// opened from outside the comics folder, of its path on the host.
+int32_t BookKey(const char *path);
 
 // The entry of a path, or {0, 0} when the table has none. A path under kOpenedRoot is looked up
 // in the second table, by its host path; every other path in the first.

@@ -1,7 +1,6 @@
 #include "reader_settings.h"
 
 #include <QByteArrayList>
-#include <cstdio>
 
 #include "state_file.h"
 
@@ -38,14 +37,7 @@ ReaderSettings ReaderSettingsFromText(const QByteArray &text) {
 }
 
 void LoadReaderSettings() {
-    readerSettings = ReaderSettings();
-    FILE *file = OpenStateFileForReading(kReaderFile);
-    if (!file) return;
-    QByteArray bytes(kMaxFileBytes, Qt::Uninitialized);
-    const size_t read = std::fread(bytes.data(), 1, kMaxFileBytes, file);
-    std::fclose(file);
-    bytes.truncate(qsizetype(read));
-    readerSettings = ReaderSettingsFromText(bytes);
+    readerSettings = ReaderSettingsFromText(ReadStateFile(kReaderFile, kMaxFileBytes));
 }
 
 bool SaveReaderSettings() {

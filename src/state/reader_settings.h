@@ -19,6 +19,8 @@ struct ReaderSettings {
     bool panelByPanel = false;  // a turn steps to the page's next panel, zoomed to fill the screen
     // The page list shows a small picture of each page beside its name.
     bool pageThumbnails = false;
+    // Books without a direction of their own are read left to right (see BookDirection).
+    bool leftToRight = false;
 };
 
 extern ReaderSettings readerSettings;
@@ -41,6 +43,7 @@ inline constexpr ReaderSwitch kReaderSwitches[] = {
     {"pageThumbnails", QT_TRANSLATE_NOOP("Zizarir", "Page thumbnails"),
      &ReaderSettings::pageThumbnails},
     {"panelByPanel", QT_TRANSLATE_NOOP("Zizarir", "Panel by panel"), &ReaderSettings::panelByPanel},
+    {"leftToRight", QT_TRANSLATE_NOOP("Zizarir", "Left to right"), &ReaderSettings::leftToRight},
 };
 
 inline constexpr char kReaderFile[] = "/private/var/mobile/Library/Folivo/Reader.ini";

@@ -123,6 +123,16 @@ FILE *OpenStateFileForReading(const char *path) {
     return file;
 }
 
+QByteArray ReadStateFile(const char *path, size_t maxBytes) {
+    FILE *file = OpenStateFileForReading(path);
+    if (!file) return {};
+    QByteArray bytes(qsizetype(maxBytes), Qt::Uninitialized);
+    const size_t read = std::fread(bytes.data(), 1, maxBytes, file);
+    std::fclose(file);
+    bytes.truncate(qsizetype(read));
+    return bytes;
+}
+
 void EnsureStateDirectory() {
     NSFileManager *manager = NSFileManager::defaultManager();
     const QString directory = QString::fromUtf8(kStateDirectory);

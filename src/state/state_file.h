@@ -1,6 +1,7 @@
 #pragma once
 // The settings directory and the safe replacement of the two files it holds.
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,10 @@ inline constexpr char kComicsChoiceFile[] = "/private/var/mobile/Library/Folivo/
 // Opens the state file at logical path `path` for binary reading; null when it is missing or is
 // not a plain file (reading a pipe put in its place would wait for ever).
 FILE *OpenStateFileForReading(const char *path);
+
+// The first `maxBytes` bytes of the state file at logical path `path`; empty when it cannot be
+// read (see OpenStateFileForReading).
+QByteArray ReadStateFile(const char *path, size_t maxBytes);
 
 // Creates the settings directory unless it exists; its parent is expected to exist.
 void EnsureStateDirectory();

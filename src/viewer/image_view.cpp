@@ -83,6 +83,12 @@ void ImageView::setScrollDecelerationFactor(signed char bounce, float speed) {
     _scroller2->setScrollDecelerationFactor(factor);
 }
 
+void ImageView::setFile(const QString &path) {
+    m_book.setFile(path);
+    for (ScrollImage *scroller : {_scroller1, _scroller2})
+        scroller->setReadingDirection(m_book.direction());
+}
+
 PageDecodeRequest ImageView::pageTarget() const {
     return {_orient, prefData.fitScreen == 1, screct.size, devicePixelRatioF(), 0.0f};
 }
@@ -241,7 +247,9 @@ void ImageView::showTurn(bool forward, int applied) {
     const DecodedFor leaving = decodedFor(_currentscroll);
     _currentscroll = _currentscroll == _scroller1 ? _scroller2 : _scroller1;
     const bool slides = applied <= 1 && turnsSlide();  // a burst lands on its page as a cut
-    const int style = slides ? kTurnStyles[_orient - 1][forward ? 1 : 0] : 0;
+    // Left to right, the pages slide the other way.
+    const bool slidesForward = forward != readsLeftToRight();
+    const int style = slides ? kTurnStyles[_orient - 1][slidesForward ? 1 : 0] : 0;
     _transition->transitionToView(style, _currentscroll);
     showLooked(applied > 0 ? m_book.showTurned(forward) : m_book.turn(forward, PageVisit::Show),
                forward);
@@ -274,14 +282,7 @@ void ImageView::setOrientation(int orient) {
 
 void ImageView::gravityGyGz(float gx, float, float) {
     if (prefData.gravitySlide == 0 || IsViewingComic == 0) return;
-    switch (DetectTilt(gx)) {
-        case TiltTurn::Next:
-            scrollImageFileNext(nullptr, nullptr);
-            break;
-        case TiltTurn::Previous:
-            scrollImageFilePrev(nullptr, nullptr);
-            break;
-        case TiltTurn::None:
-            break;
-    }
+    const TiltTurn tilt = DetectTilt(gx);
+    // Left to right, a tilt turns the other way: towards the side the next page lies on.
+    if (tilt != TiltTurn::None) turnPage((tilt == TiltTurn::Next) != readsLeftToRight());
 }

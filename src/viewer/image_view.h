@@ -41,7 +41,8 @@ public:
 
     // Opens the book at a logical path and starts at its first page; a file that is no
     // archive opens as a book without pages.
-    void setFile(const QString &path) { m_book.setFile(path); }
+    // The book's reading direction decides which way the turns go.
+    void setFile(const QString &path);
     // A negative page starts at the first one; a page past the end ends the book when shown.
     void setPage(int page) { m_book.setPage(page); }
     // The same for a stored reading position (see Book::setSavedPage).
@@ -86,6 +87,7 @@ private:
 
     ScrollImage *makeScroller(CGRect frame, float rubberBand, const char *name);
     DecodedFor decodingFor() const;
+    bool readsLeftToRight() const { return m_book.direction() == ReadingDirection::LeftToRight; }
     int holderOf(const ScrollImage *scroller) const { return scroller == _scroller1 ? 0 : 1; }
     DecodedFor &decodedFor(const ScrollImage *scroller) { return _decodedFor[holderOf(scroller)]; }
     // Puts the page looked at on the scroller on screen; it came by a turn in `forward`.

@@ -66,7 +66,7 @@ void ScrollImage::setPercent(float percent) {
 }
 
 void ScrollImage::scrollToTopRight() {
-    const StartCorner corner = StartCornerFor(_orient, _imagesize, _fCurrentPercent);
+    const StartCorner corner = StartCornerFor(_orient, _imagesize, _fCurrentPercent, m_direction);
     if (corner.scrollToRect) {
         scrollRectToVisible(corner.rect);
     } else {

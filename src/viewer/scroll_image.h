@@ -5,6 +5,7 @@
 // two-finger pinch, the corner squares and the edge swipes to the scroller's own dragging.
 
 #include "geometry.h"
+#include "reading_direction.h"
 #include "ui_alert_sheet.h"
 #include "ui_image.h"
 #include "ui_scroller.h"
@@ -35,6 +36,8 @@ public:
     explicit ScrollImage(CGRect frame, QWidget *parent = nullptr);
 
     void setScrollDelegate(ScrollImageDelegate *delegate) { _mdelegate = delegate; }
+    // The book's direction: which way the swipes and page buttons turn, and the start corner.
+    void setReadingDirection(ReadingDirection direction) { m_direction = direction; }
     // Shows `image` at its own size; the caller fits it or sets a zoom next. `flag` 1 tells that
     // the image is a redraw made for this page.
     void setImageFromImage(const UIImage &image, signed char flag);
@@ -53,7 +56,7 @@ public:
     // counting while the page keeps its size.
     float shownPercent() const { return m_shownPercent; }
     // Goes to the page's start corner: its top-right corner as the reader sees it (upside down,
-    // the screen's top-left corner).
+    // the screen's top-left corner); its top-left corner in a book read left to right.
     void scrollToTopRight();
     // Turns the page to orientation 1 to 4, in 0.5 s when animated, else at once, and fits it
     // again 0.51 s later. The current orientation and invalid ones are ignored.
@@ -111,4 +114,5 @@ private:
     CGPoint _cgpUp;
     float m_shownPercent = 1.0f;
     bool m_zoomToSettle = false;
+    ReadingDirection m_direction = ReadingDirection::RightToLeft;
 };

@@ -10,9 +10,9 @@
 namespace {
 
 // The settings are read at every touch-up, so a change applies to the next touch.
-TouchSettings CurrentTouchSettings() {
+TouchSettings CurrentTouchSettings(ReadingDirection direction) {
     return {float(prefData.buttonSize), prefData.leftButtonIsNext != 0, prefData.buttonSlide == 1,
-            prefData.swipeSlide == 1};
+            prefData.swipeSlide == 1, direction == ReadingDirection::LeftToRight};
 }
 
 }  // namespace
@@ -64,8 +64,8 @@ void ScrollImage::mouseUp(const GSEvent &event) {
         return;
     }
     _cgpUp = GSEventGetLocationInWindow(event);
-    const TouchAction action =
-        ChooseTouchAction(_orient, _cgpDown, _cgpUp, screct.size, CurrentTouchSettings());
+    const TouchAction action = ChooseTouchAction(_orient, _cgpDown, _cgpUp, screct.size,
+                                                 CurrentTouchSettings(m_direction));
     if (sendAction(action)) {
         abandonTouch();
     } else {

@@ -49,13 +49,16 @@ struct CornerCase {
     CGSize image;
     float percent;
     StartCorner corner;
+    ReadingDirection direction = ReadingDirection::RightToLeft;
 };
+
+constexpr auto kLtr = ReadingDirection::LeftToRight;
 
 class StartCornerTest : public testing::TestWithParam<CornerCase> {};
 
 TEST_P(StartCornerTest, RectOrOffset) {
     const CornerCase &c = GetParam();
-    const StartCorner corner = StartCornerFor(c.orient, c.image, c.percent);
+    const StartCorner corner = StartCornerFor(c.orient, c.image, c.percent, c.direction);
     EXPECT_EQ(corner.scrollToRect, c.corner.scrollToRect);
     EXPECT_FLOAT_EQ(corner.rect.origin.x, c.corner.rect.origin.x);
     EXPECT_FLOAT_EQ(corner.rect.origin.y, c.corner.rect.origin.y);
@@ -69,7 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
         CornerCase{"upright_top_right", 1, {800, 600}, 0.8f, {true, {{640, 0}, {1, 1}}, {}}},
         CornerCase{"upside_down_screen_top_left", 2, {800, 600}, 0.8f, {false, {}, {0, 0}}},
         CornerCase{"turned_bottom_right", 3, {800, 600}, 1.2f, {true, {{720, 960}, {1, 1}}, {}}},
-        CornerCase{"turned_other_way_top_left", 4, {800, 1200}, 0.6f, {false, {}, {0, 0}}}),
+        CornerCase{"turned_other_way_top_left", 4, {800, 1200}, 0.6f, {false, {}, {0, 0}}},
+        // Left to right: the page's top-left corner.
+        CornerCase{"ltr_upright_top_left", 1, {800, 600}, 0.8f, {false, {}, {0, 0}}, kLtr},
+        CornerCase{"ltr_upside_down_bottom_right",
+                   2,
+                   {800, 600},
+                   0.8f,
+                   {true, {{640, 480}, {1, 1}}, {}},
+                   kLtr},
+        CornerCase{
+            "ltr_turned_top_right", 3, {800, 600}, 1.2f, {true, {{720, 0}, {1, 1}}, {}}, kLtr},
+        CornerCase{"ltr_turned_other_way_bottom_left",
+                   4,
+                   {800, 1200},
+                   0.6f,
+                   {true, {{0, 480}, {1, 1}}, {}},
+                   kLtr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct RotationCase {

@@ -13,6 +13,7 @@
 
 #include "page_images.h"
 #include "page_list.h"
+#include "panel_pages.h"
 #include "zip_builder.h"
 
 namespace {
@@ -80,6 +81,30 @@ TEST_F(PagePreparerTest, APageNoLongerWantedIsDropped) {
     preparer.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !preparer.isBusy(); }));
     EXPECT_FALSE(preparer.holdsAnything());
+}
+
+// The worker finds a page's panels in the order of the book's reading direction.
+TEST_F(PagePreparerTest, PanelsComeInTheBooksReadingDirection) {
+    const QImage page = DrawFramedPanels(
+        {600, 400}, {QPolygonF(QRectF(20, 20, 270, 360)), QPolygonF(QRectF(310, 20, 270, 360))});
+    ZipBuilder zip;
+    zip.add("1.png", EncodeImage(page, "png"));
+    ASSERT_TRUE(zip.write(m_dir.filePath("panels.zip")));
+    const QByteArray path = QFile::encodeName(m_dir.filePath("panels.zip"));
+    const BookPage member = ReadPageList(*OpenHostArchive(path)).at(0);
+    for (const ReadingDirection direction :
+         {ReadingDirection::RightToLeft, ReadingDirection::LeftToRight}) {
+        PagePreparer preparer;
+        PreparedFor want = key(0);
+        want.panels = true;
+        want.direction = direction;
+        preparer.prepare(path, member, want, {1, false, {320, 480}, 1.0, 0.0f});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preparer.holdsPage(want); }));
+        const std::optional<PagePanels> panels = preparer.take(want)->panels;
+        ASSERT_TRUE(panels && panels->size() == 2);
+        const bool rightFirst = panels->at(0).left() > panels->at(1).left();
+        EXPECT_EQ(rightFirst, direction == ReadingDirection::RightToLeft);
+    }
 }
 
 TEST_F(PagePreparerTest, ShutsDownWhileBusy) {

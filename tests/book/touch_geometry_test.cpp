@@ -90,6 +90,47 @@ INSTANTIATE_TEST_SUITE_P(
                    TouchAction::Next}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Left to right, every touch does what it does right to left with next and previous traded.
+TEST(LeftToRightTouchTest, MirrorsEveryPageActionAndKeepsHome) {
+    int turns = 0;
+    for (TouchSettings settings : {kOn, kSwapped, kSlidesOff, kSwipesOnly, kBigButtons}) {
+        for (int orient = 0; orient <= 5; ++orient) {
+            for (float x : {10.0f, 59.5f, 60.0f, 150.0f, 270.0f, 300.0f}) {
+                for (float y : {10.0f, 200.0f, 470.0f}) {
+                    for (float dx : {-200.0f, -61.0f, 0.0f, 61.0f, 200.0f}) {
+                        const CGPoint down{x, y};
+                        for (const CGPoint up : {CGPoint{x + dx, y}, CGPoint{x, y + dx}}) {
+                            settings.leftToRight = false;
+                            const TouchAction rtl =
+                                ChooseTouchAction(orient, down, up, kArea, settings);
+                            settings.leftToRight = true;
+                            const TouchAction ltr =
+                                ChooseTouchAction(orient, down, up, kArea, settings);
+                            const TouchAction mirrored =
+                                rtl == TouchAction::Next       ? TouchAction::Previous
+                                : rtl == TouchAction::Previous ? TouchAction::Next
+                                                               : rtl;
+                            EXPECT_EQ(ltr, mirrored) << orient << " " << x << "," << y << " " << dx;
+                            turns += rtl == TouchAction::Next || rtl == TouchAction::Previous;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(turns, 100);  // the grid does reach the buttons and the swipes
+}
+
+TEST(LeftToRightTouchTest, NextIsBottomRightAndTheSwipeFromTheRightEdge) {
+    TouchSettings ltr = kOn;
+    ltr.leftToRight = true;
+    EXPECT_EQ(ChooseTouchAction(1, {300, 470}, {300, 470}, kArea, ltr), TouchAction::Previous);
+    EXPECT_EQ(ChooseTouchAction(1, {30, 470}, {30, 470}, kArea, ltr), TouchAction::Next);
+    EXPECT_EQ(ChooseTouchAction(1, {270, 200}, {100, 200}, kArea, ltr), TouchAction::Next);
+    EXPECT_EQ(ChooseTouchAction(1, {50, 200}, {200, 200}, kArea, ltr), TouchAction::Previous);
+    EXPECT_EQ(ChooseTouchAction(1, {10, 10}, {10, 10}, kArea, ltr), TouchAction::Home);
+}
+
 TEST(PinchTest, FingerDistance) {
     EXPECT_FLOAT_EQ(FingerDistance({0, 0}, {30, 40}), 50.0f);
     EXPECT_FLOAT_EQ(FingerDistance({100, 100}, {100, 100}), 0.0f);

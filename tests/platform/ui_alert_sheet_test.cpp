@@ -77,6 +77,33 @@ private slots:
         m_sheet->dismiss();
     }
 
+    // A row added after the buttons is numbered after them but stands above them: the buttons
+    // keep the places and the looks they have without it.
+    void aRowStandsAboveTheButtonsItFollows() {
+        auto *plain = new UIAlertSheet(CGRectMake(0, 240, 320, 240));
+        for (const char *title : {"Start", "Page List", "Cancel"}) plain->addButtonWithTitle(title);
+        plain->resize(320, 240);
+        auto *withRow = new UIAlertSheet(CGRectMake(0, 196, 320, 284));
+        for (const char *title : {"Start", "Page List", "Cancel"})
+            withRow->addButtonWithTitle(title);
+        QCOMPARE(withRow->addRowWithTitle("Reading right to left"), 4);
+        withRow->resize(320, 284);
+        const QRect row = sheetButton(withRow, 4)->geometry();
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(sheetButton(withRow, n)->geometry().translated(0, -44),
+                     sheetButton(plain, n)->geometry());
+            QVERIFY(row.bottom() < sheetButton(withRow, n)->geometry().top());
+        }
+        QCOMPARE(row.height(), sheetButton(withRow, 1)->height());
+        withRow->setDelegate(&m_recorder);
+        withRow->presentSheetFromAboveView(m_below);
+        QTRY_COMPARE(withRow->frame(), CGRectMake(0, 196, 320, 284));
+        clickOn(sheetButton(withRow, 4));
+        QCOMPARE(m_recorder.buttons, QList<int>{4});
+        plain->dismiss();
+        m_sheet->dismiss();
+    }
+
     void clickedButtonReportsItsNumber_data() {
         QTest::addColumn<int>("number");
         QTest::newRow("first") << 1;

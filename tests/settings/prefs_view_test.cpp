@@ -148,13 +148,13 @@ private slots:
         QCOMPARE(m_bar->findChild<QAbstractButton *>("leftButton")->text(), QString("help"));
         QCOMPARE(m_bar->findChild<QAbstractButton *>("rightButton")->text(), QString("done"));
         QCOMPARE(m_table->frame(), CGRectMake(0, 48, 320, 432));
-        QCOMPARE(m_table->numberOfRows(), 19);
+        QCOMPARE(m_table->numberOfRows(), 20);
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 0), QString("View"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 1), QString("Input"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 2), QString("Rotation"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 3), QString("Reading"));
         QVERIFY(m_view->preferencesTableTitleForGroup(m_table, 4).isNull());
-        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 7, 3), nullptr);
+        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 8, 3), nullptr);
         QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 5, 0), nullptr);
         QCOMPARE(m_view->preferencesTableHeightForRowInGroupWithProposedHeight(m_table, 0, 0, 44),
                  48.0f);
@@ -282,7 +282,8 @@ private slots:
         QCOMPARE(readState("Reader.ini"), QByteArray("[Reading]\npageNumber=off\nslidePages=on\n"
                                                      "offerNextBook=on\nkeepScreenOn=off\n"
                                                      "naturalPageOrder=off\n"
-                                                     "pageThumbnails=off\npanelByPanel=off\n"));
+                                                     "pageThumbnails=off\npanelByPanel=off\n"
+                                                     "leftToRight=off\n"));
         QCOMPARE(readPref(), kDefaultPref);
     }
 
@@ -295,7 +296,7 @@ private slots:
         QCOMPARE(switchAt(kPanelByPanel)->valueForKey("value"), QVariant(true));
         pressBarButton("rightButton");
         QVERIFY(readerSettings.panelByPanel);
-        QVERIFY(readState("Reader.ini").endsWith("panelByPanel=on\n"));
+        QVERIFY(readState("Reader.ini").contains("\npanelByPanel=on\n"));
     }
 
     void readingSwitchesShowTheLoadedFile() {

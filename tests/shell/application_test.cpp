@@ -2,6 +2,7 @@
 
 #include "application.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,6 +43,10 @@ UIAlertSheet *openSheet(Application &application) {
     return nullptr;
 }
 
+QAbstractButton *sheetButton(UIAlertSheet *sheet, int number) {
+    return sheet->findChild<QAbstractButton *>(QString("button%1").arg(number));
+}
+
 void press(Application &application, int button) {
     UIAlertSheet *sheet = openSheet(application);
     QVERIFY(sheet);
@@ -59,6 +64,7 @@ private slots:
     void launchShowsTheFolderListAndTheStartupSheet();
     void foldersAlternateBetweenTheTwoListsAndBackReturns();
     void backAfterABookSheetShowsTheParentFolder();
+    void theBookSheetsLastRowTurnsTheBooksDirection();
     void startNewBookSkipsALeadingNonImageAndBecomesTheLastBook();
     void savedPositionOfAFinishedBookOpensPageZero();
     void pageListOpensAPageWithoutChangingTheLastBook();
@@ -149,10 +155,27 @@ void ApplicationTest::backAfterABookSheetShowsTheParentFolder() {
     QCOMPARE(tmpAlertSheetId, kBookSheetId);
     // The book sheet names the book as its user knows it on this computer.
     QCOMPARE(openSheet(*m_app)->title(), QString("~/Comics/Sub/Text first.zip"));
-    QCOMPARE(openSheet(*m_app)->numberOfButtons(), 4);
+    QCOMPARE(openSheet(*m_app)->numberOfButtons(), 5);
     press(*m_app, 4);
     m_app->navigationBar()->popNavigationItem();
     QCOMPARE(m_app->currentBrowser()->path(), kComics);
+}
+
+// The row numbered after the sheet's buttons (shown above them) names the book's direction;
+// chosen, it turns that book's direction alone, keeps it beside Pref.dat, shows the sheet again.
+void ApplicationTest::theBookSheetsLastRowTurnsTheBooksDirection() {
+    press(*m_app, 3);
+    const QString book = kComics + "/Sub/Text first.zip";
+    m_app->fileBrowserFileSelected(m_app->currentBrowser(), book);
+    QCOMPARE(sheetButton(openSheet(*m_app), 5)->text(), QString("Reading right to left"));
+    press(*m_app, 5);
+    QCOMPARE(tmpAlertSheetId, kBookSheetId);
+    QCOMPARE(sheetButton(openSheet(*m_app), 5)->text(), QString("Reading left to right"));
+    QCOMPARE(sheetButton(openSheet(*m_app), 1)->text(), QString("Start with saved position"));
+    QVERIFY(QFile::exists(m_dir->filePath("state/zizarir/Directions.ini")));
+    press(*m_app, 2);
+    QCOMPARE(BookOf(m_app->imageView()).direction(), ReadingDirection::LeftToRight);
+    QVERIFY(!readerSettings.leftToRight);
 }
 
 void ApplicationTest::startNewBookSkipsALeadingNonImageAndBecomesTheLastBook() {
@@ -514,8 +537,7 @@ void ApplicationTest::withoutAComicsFolderTheListNamesItAndTheSheetCreatesIt() {
         }
         return QString();
     };
-    QVERIFY2(note().startsWith("Folder ") && note().endsWith(" not found"),
-             qPrintable(note()));
+    QVERIFY2(note().startsWith("Folder ") && note().endsWith(" not found"), qPrintable(note()));
     press(*m_app, 1);
     QVERIFY(QFileInfo(missing).isDir());
     QCOMPARE(note(), QString("No books here"));

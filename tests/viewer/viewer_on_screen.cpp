@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "book_directions.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "pref_data.h"
@@ -56,6 +57,7 @@ void ResetViewerState(const QTemporaryDir &dir) {
     SetHostRoots(dir.filePath("comics"), dir.filePath("state"));
     InitPrefs();
     readerSettings = ReaderSettings();
+    LoadBookDirections();  // none in a fresh settings folder
     UIHardware::_setStatusBarHeight(0.0f);
     std::memset(pageData, 0, sizeof pageData);
     PagesCnt = 0;

@@ -1,0 +1,4 @@
+#pragma once
+// The way a book's pages and panels are read.
+
+enum class ReadingDirection { LeftToRight, RightToLeft };
