@@ -164,6 +164,10 @@
         <translation>左から右へ読む</translation>
     </message>
     <message>
+        <source>Split wide pages</source>
+        <translation>横長のページを分ける</translation>
+    </message>
+    <message>
         <source>Reading left to right</source>
         <translation>左から右へ読む本</translation>
     </message>

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "book_directions.h"
+#include "fit_geometry.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_list.h"
@@ -50,6 +51,7 @@ void Book::setFile(const QString &path) {
 
 void Book::setPage(int page) {
     _currentpos = page < 0 ? 0u : uint32_t(page);
+    m_half = PageHalf::First;
 }
 
 void Book::setSavedPage(int stored) {
@@ -90,6 +92,7 @@ LookedPage Book::lookAtPage(PageVisit visit) {
 }
 
 LookedPage Book::stepForward(PageVisit visit) {
+    m_half = PageHalf::First;
     LookedPage looked{1, std::nullopt};
     while (looked.result == 1) {
         ++_currentpos;
@@ -105,6 +108,7 @@ LookedPage Book::stepForward(PageVisit visit) {
 }
 
 LookedPage Book::stepBackward(PageVisit visit) {
+    m_half = PageHalf::Second;
     LookedPage looked;
     do {
         const bool wasFirst = _currentpos == 0;
@@ -121,6 +125,11 @@ LookedPage Book::stepBackward(PageVisit visit) {
 
 LookedPage Book::turn(bool forward, PageVisit visit) {
     m_readingForward = forward;
+    // The two halves of a page are one page index: nothing more is stored.
+    if (turnsWithinPage(forward)) {
+        m_half = forward ? PageHalf::Second : PageHalf::First;
+        return lookAtPage(visit);
+    }
     return forward ? stepForward(visit) : stepBackward(visit);
 }
 
@@ -154,9 +163,15 @@ PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<P
         PageDecodeState unnoted;  // noted below, as for every other source
         status = DecodeBookPage(*zipfile, filenamelist[page], decodeRequest(), unnoted, image,
                                 &m_search);
-        if (status == PageReadStatus::Decoded) found = Page{std::move(image), key, std::nullopt};
+        if (status == PageReadStatus::Decoded) {
+            CutHalf(image, key.half, key.direction, decodeRequest());
+            found = Page{std::move(image), key, std::nullopt};
+        }
     }
-    if (found) notePageSize(found->image.ownSize);
+    if (found) {
+        notePageSize(found->image.ownSize);
+        m_currentHalved = found->image.halved;
+    }
     return status;
 }
 
@@ -167,12 +182,17 @@ PageReadStatus Book::pass(uint32_t page, const PreparedFor &key) {
     if (const Page *held = heldFor(key)) known = &held->image;
     if (known) {
         notePageSize(known->ownSize);
+        m_currentHalved = known->halved;
         return PageReadStatus::Decoded;
     }
     CGSize ownSize;
     const PageReadStatus status =
         ProbeBookPage(*zipfile, filenamelist[page], decodeRequest(), ownSize, &m_search);
-    if (status == PageReadStatus::Decoded) notePageSize(ownSize);
+    if (status == PageReadStatus::Decoded) {
+        // The page's size as a decode would show it: a half when it is cut.
+        m_currentHalved = CutsHalf(ownSize, key.half);
+        notePageSize(m_currentHalved ? CGSizeMake(ownSize.width / 2.0f, ownSize.height) : ownSize);
+    }
     return status;
 }
 
@@ -220,11 +240,31 @@ void Book::holdFoundPanels() {
 }
 
 PreparedFor Book::preparedFor(uint32_t page) const {
+    const bool current = page == _currentpos && splitsWidePages();
+    return preparedFor(page, current ? m_half : PageHalf::Whole);
+}
+
+bool Book::splitsWidePages() const {
+    return readerSettings.splitWidePages && IsPortrait(m_owner.pageTarget().orient);
+}
+
+PageHalf Book::arrivalHalf(bool forward) const {
+    if (!splitsWidePages()) return PageHalf::Whole;
+    return forward ? PageHalf::First : PageHalf::Second;
+}
+
+bool Book::turnsWithinPage(bool forward) const {
+    return splitsWidePages() && m_currentHalved && _currentpos < filenamelist.size() &&
+           m_half == (forward ? PageHalf::First : PageHalf::Second);
+}
+
+PreparedFor Book::preparedFor(uint32_t page, PageHalf half) const {
     const PageDecodeRequest target = m_owner.pageTarget();
     PreparedFor key{m_bookSerial, page, target.orient, prefData.fitScreen == 1,
                     target.devicePixelRatio};
     key.panels = readerSettings.panelByPanel;
     key.direction = m_direction;
+    key.half = half;
     return key;
 }
 
@@ -251,38 +291,40 @@ void Book::schedulePrepareAhead() {
         Qt::QueuedConnection);
 }
 
-std::optional<uint32_t> Book::neighbour(bool forward) const {
+std::optional<PreparedFor> Book::neighbour(bool forward) const {
+    if (turnsWithinPage(forward))
+        return preparedFor(_currentpos, forward ? PageHalf::Second : PageHalf::First);
     // Stepping back from the first page wraps to a value that is never a page index, as it does
     // for a turn.
+    const PageHalf half = arrivalHalf(forward);
     uint32_t page = _currentpos;
     do {
         page += forward ? 1u : uint32_t(-1);
-    } while (page < filenamelist.size() && knowsNotImage(preparedFor(page)));
+    } while (page < filenamelist.size() && knowsNotImage(preparedFor(page, half)));
     if (page >= filenamelist.size()) return std::nullopt;
-    return page;
+    return preparedFor(page, half);
 }
 
 void Book::prepareAhead() {
     if (IsViewingComic == 0 || !zipfile) return;
     // The reading direction first; a page a holder shows needs no worker.
-    std::vector<uint32_t> wanted;
+    std::vector<PreparedFor> wanted;
     for (bool forward : {m_readingForward, !m_readingForward}) {
-        const std::optional<uint32_t> page = neighbour(forward);
-        if (page && !heldFor(preparedFor(*page))) wanted.push_back(*page);
+        const std::optional<PreparedFor> key = neighbour(forward);
+        if (key && !heldFor(*key)) wanted.push_back(*key);
     }
     auto wants = [&](const PagePreparer *preparer) {
         return std::any_of(wanted.begin(), wanted.end(),
-                           [&](uint32_t page) { return preparer->wants(preparedFor(page)); });
+                           [&](const PreparedFor &key) { return preparer->wants(key); });
     };
-    for (uint32_t page : wanted) {
-        const PreparedFor key = preparedFor(page);
+    for (const PreparedFor &key : wanted) {
         if (std::any_of(std::begin(m_preparers), std::end(m_preparers),
                         [&](const PagePreparer *preparer) { return preparer->wants(key); })) {
             continue;
         }
         for (PagePreparer *preparer : m_preparers) {
             if (wants(preparer)) continue;
-            preparer->prepare(hostPath(), filenamelist[page], key, decodeRequest());
+            preparer->prepare(hostPath(), filenamelist[key.page], key, decodeRequest());
             break;
         }
     }

@@ -101,8 +101,9 @@ public:
     const BookPage &page(uint32_t index) const { return filenamelist.at(index); }
     // The book's file on this machine, for the workers that read it.
     QByteArray hostPath() const;
-    // What the page at `page` is decoded for now.
+    // What the page at `page` is decoded for now: the current page at the half it is looked at.
     PreparedFor preparedFor(uint32_t page) const;
+    PreparedFor preparedFor(uint32_t page, PageHalf half) const;
     PageDecodeRequest decodeRequest() const;
     // Whether the last page shown or passed differs in size from the one before, outside the
     // fit-to-screen mode.
@@ -124,8 +125,15 @@ private:
     void prepareAhead();
     // What is stored for the page at `page`: its index in code-value order.
     int32_t storedIndex(uint32_t page) const;
-    // The next page from the current one in a direction that is not known to be no image.
-    std::optional<uint32_t> neighbour(bool forward) const;
+    // Whether pages wider than tall are shown half by half now: the switch, on an upright screen.
+    bool splitsWidePages() const;
+    // The half a turn in `forward` comes to a page at.
+    PageHalf arrivalHalf(bool forward) const;
+    // Whether a turn in `forward` goes on to the other half of the page looked at.
+    bool turnsWithinPage(bool forward) const;
+    // What a turn in `forward` comes to: the other half of the page looked at, else the next page
+    // in that direction that is not known to be no image.
+    std::optional<PreparedFor> neighbour(bool forward) const;
     // The worker that holds or knows `key`, or nullptr.
     PagePreparer *preparerFor(const PreparedFor &key) const;
     void close();
@@ -150,6 +158,9 @@ private:
     uint64_t m_bookSerial = 0;     // counts the books opened
     bool m_readingForward = true;  // the direction of the last turn
     ReadingDirection m_direction = ReadingDirection::RightToLeft;
+    // The half of the current page looked at, while pages are split, and whether it is halved.
+    PageHalf m_half = PageHalf::First;
+    bool m_currentHalved = false;
     bool m_aheadScheduled = false;
     PageSearch m_search;  // what the search under way has spent on members that did not decode
 };

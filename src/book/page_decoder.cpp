@@ -61,11 +61,6 @@ QSize jpegDecodeSize(QSize image, QSize target) {
     return size;
 }
 
-// The fit rules' size for an image of `own` pixels, or 0 x 0 when there is no redraw.
-QSize redrawSize(CGSize own, const PageDecodeRequest &request) {
-    return request.fitScreen ? FitScreenSize(own, request.orient) : LimitedSize(own);
-}
-
 // The sizes of a page whose own size is known.
 struct PagePlan {
     CGSize own;
@@ -78,7 +73,7 @@ struct PagePlan {
 // the image's own size, unless the page is `drawn` (it has no pixels of its own).
 std::optional<PagePlan> planFor(QSize own, const PageDecodeRequest &request, bool drawn = false) {
     if (pixels(own) > kMaxPagePixels) return std::nullopt;
-    PagePlan plan{toCG(own), redrawSize(toCG(own), request), {}, {}};
+    PagePlan plan{toCG(own), RedrawSize(toCG(own), request), {}, {}};
     if (pixels(plan.redraw) > kMaxPagePixels) return std::nullopt;
     plan.size = plan.redraw.isEmpty() ? plan.own : toCG(plan.redraw);
     const float zoom = request.zoom > 0.0f
@@ -297,6 +292,10 @@ PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &
             return PageReadStatus::NotImage;
     }
     return PageReadStatus::NotImage;
+}
+
+QSize RedrawSize(CGSize own, const PageDecodeRequest &request) {
+    return request.fitScreen ? FitScreenSize(own, request.orient) : LimitedSize(own);
 }
 
 void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state) {

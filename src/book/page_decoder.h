@@ -45,6 +45,7 @@ struct PageImage {
     CGSize size;           // the size in points: the fit rules' redraw size, else the own size
     CGSize ownSize;        // the image's own size, from its header when it declares one
     signed char flag = 0;  // 1 when `size` is a redraw size, 0 when it is the image's own
+    bool halved = false;   // one half of a page wider than tall; the sizes are the half's
 };
 
 // Uncompressed pages above this many bytes are not read.
@@ -104,6 +105,9 @@ bool RenderPage(CGSize ownSize, const PageDecodeRequest &request, const PageRend
 // The bitmap's size for a page of `size` points whose own size is `ownSize`, shown at `zoom` on
 // a screen of `devicePixelRatio`: the device pixels it covers, bounded as above.
 QSize PageBitmapSize(CGSize size, CGSize ownSize, float zoom, qreal devicePixelRatio);
+
+// The fit rules' size for an image of `own` pixels, or 0 x 0 when there is no redraw.
+QSize RedrawSize(CGSize own, const PageDecodeRequest &request);
 
 // The size note after a decode of an image of `ownSize`: `toResize` from the change of size
 // outside the fit-to-screen mode, where `imagesize` follows each page.

@@ -25,15 +25,33 @@ PagePanels FindPagePanels(const QImage &bitmap, ReadingDirection direction) {
 
 }  // namespace
 
+bool CutsHalf(CGSize ownSize, PageHalf half) {
+    return half != PageHalf::Whole && ownSize.width > ownSize.height;
+}
+
+bool CutHalf(PageImage &image, PageHalf half, ReadingDirection direction,
+             const PageDecodeRequest &request) {
+    if (!CutsHalf(image.ownSize, half)) return false;
+    // Right to left, the right half is read first.
+    const bool leftHalf = (half == PageHalf::First) == (direction == ReadingDirection::LeftToRight);
+    const int width = image.bitmap.width(), cut = width / 2;
+    image.bitmap = leftHalf ? image.bitmap.copy(0, 0, cut, image.bitmap.height())
+                            : image.bitmap.copy(cut, 0, width - cut, image.bitmap.height());
+    image.ownSize.width /= 2.0f;
+    const QSize redraw = RedrawSize(image.ownSize, request);
+    image.size = redraw.isEmpty() ? image.ownSize : CGSizeMake(redraw.width(), redraw.height());
+    image.halved = true;
+    return true;
+}
+
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
-                         const PageDecodeRequest &request, bool findPanels,
-                         ReadingDirection direction) {
+                         const PageDecodeRequest &request, const PreparedFor &shape) {
     const std::unique_ptr<Archive> archive = OpenHostArchive(hostPath);
-    return PreparePage(archive.get(), page, request, findPanels, direction);
+    return PreparePage(archive.get(), page, request, shape);
 }
 
 PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
-                         bool findPanels, ReadingDirection direction) {
+                         const PreparedFor &shape) {
     PreparedPage prepared;
     if (!archive) return prepared;
     // The size note is taken on the main thread, from the page's own size.
@@ -41,9 +59,9 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
     PageSearch search;
     prepared.status = DecodeBookPage(*archive, page, request, state, prepared.image, &search);
     prepared.wasted = search.wastedBytes();
-    if (findPanels && prepared.status == PageReadStatus::Decoded) {
-        prepared.panels = FindPagePanels(prepared.image.bitmap, direction);
-    }
+    if (prepared.status != PageReadStatus::Decoded) return prepared;
+    CutHalf(prepared.image, shape.half, shape.direction, request);
+    if (shape.panels) prepared.panels = FindPagePanels(prepared.image.bitmap, shape.direction);
     return prepared;
 }
 
@@ -75,8 +93,7 @@ void PagePreparer::work() {
             archive = OpenHostArchive(job.hostPath);
             archiveOf = std::pair(job.key.book, job.hostPath);
         }
-        PreparedPage page =
-            PreparePage(archive.get(), job.page, job.request, job.key.panels, job.key.direction);
+        PreparedPage page = PreparePage(archive.get(), job.page, job.request, job.key);
         lock.lock();
         m_result = std::move(page);
         m_resultReady.notify_one();

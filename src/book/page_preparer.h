@@ -20,6 +20,10 @@
 #include "panel_cursor.h"
 #include "reading_direction.h"
 
+// The half of a page a turn shows while pages wider than tall are split, in reading order: a
+// page that turns out not to be wider than tall is shown whole for either.
+enum class PageHalf : uint8_t { Whole, First, Second };
+
 // What a page is prepared for. `book` counts the books opened, so that a book opened again is
 // another book: its file may have changed.
 struct PreparedFor {
@@ -31,6 +35,7 @@ struct PreparedFor {
     float zoom = 0.0f;        // the zoom the page is shown at; 0 for the zoom that fits it
     bool panels = false;      // its panels are found too, for panel view
     ReadingDirection direction = ReadingDirection::RightToLeft;  // the order of its panels
+    PageHalf half = PageHalf::Whole;
 
     bool operator==(const PreparedFor &) const = default;
 };
@@ -48,15 +53,21 @@ struct PreparedPage {
 inline constexpr int kMaxChainedNotImages = 64;
 
 // The worker's whole job: opens the archive on its own (an archive handle serves one thread),
-// reads and decodes one page, closes the archive, and with `findPanels` finds its panels on the
-// bitmap, in `direction`'s order. Missing when the archive does not open.
+// reads and decodes one page, closes the archive, keeps the half of it `shape.half` asks for
+// (CutHalf) and with `shape.panels` finds its panels on the bitmap, in `shape.direction`'s
+// order. Missing when the archive does not open.
 PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
-                         const PageDecodeRequest &request, bool findPanels = false,
-                         ReadingDirection direction = ReadingDirection::RightToLeft);
+                         const PageDecodeRequest &request, const PreparedFor &shape = {});
 // The same on an archive already open (nullptr: none), which is left open.
 PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
-                         bool findPanels = false,
-                         ReadingDirection direction = ReadingDirection::RightToLeft);
+                         const PreparedFor &shape = {});
+// Whether `half` of a page of `ownSize` is cut from it: asked for, of a page wider than tall.
+bool CutsHalf(CGSize ownSize, PageHalf half);
+// Keeps `half` of the page when CutsHalf, in `direction`'s reading order: the bitmap and the own
+// size become the half's, and its size the one the fit rules give such a page for `request`, so
+// that fitted it fills the screen as a page does. False, leaving the page whole, otherwise.
+bool CutHalf(PageImage &image, PageHalf half, ReadingDirection direction,
+             const PageDecodeRequest &request);
 
 class PagePreparer : public QObject {
     Q_OBJECT

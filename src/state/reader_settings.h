@@ -21,6 +21,8 @@ struct ReaderSettings {
     bool pageThumbnails = false;
     // Books without a direction of their own are read left to right (see BookDirection).
     bool leftToRight = false;
+    // Upright, a page wider than tall is shown as two pages, its halves in reading order.
+    bool splitWidePages = false;
 };
 
 extern ReaderSettings readerSettings;
@@ -44,6 +46,8 @@ inline constexpr ReaderSwitch kReaderSwitches[] = {
      &ReaderSettings::pageThumbnails},
     {"panelByPanel", QT_TRANSLATE_NOOP("Zizarir", "Panel by panel"), &ReaderSettings::panelByPanel},
     {"leftToRight", QT_TRANSLATE_NOOP("Zizarir", "Left to right"), &ReaderSettings::leftToRight},
+    {"splitWidePages", QT_TRANSLATE_NOOP("Zizarir", "Split wide pages"),
+     &ReaderSettings::splitWidePages},
 };
 
 inline constexpr char kReaderFile[] = "/private/var/mobile/Library/Folivo/Reader.ini";

@@ -139,8 +139,10 @@ PreparedFor ImageView::sharpFor() const {
     PreparedFor key = m_book.preparedFor(m_book.currentPosition());
     // A page fitted to the screen of the orientation before keeps its size in points until the
     // next turn: it is decoded again for that size, so that only its pixels change.
-    if (const Page *held = m_book.held(holderOf(_currentscroll)))
+    if (const Page *held = m_book.held(holderOf(_currentscroll))) {
         key.orient = held->preparedFor.orient;
+        key.half = held->preparedFor.half;  // and its half, cut as it was
+    }
     key.zoom = _currentscroll->shownPercent();
     key.panels = false;  // the panels are those of the page's first decode
     return key;

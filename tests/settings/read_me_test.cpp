@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Page Down", "Page Up", "Backspace", "Escape", "Ctrl+R", "Ctrl + arrow keys",
                     "Ctrl+Q", "Ctrl + mouse wheel", "right-button drag", "Page number",
                     "Slide pages", "Offer the next book", "Keep screen on", "Natural page order",
-                    "Panel by panel", "two-finger tap", "Page thumbnails", "Left to right"),
+                    "Panel by panel", "two-finger tap", "Page thumbnails", "Left to right",
+                    "Split wide pages"),
     TextAsName);
 
 TEST(ReadMe, IsReadableText) {

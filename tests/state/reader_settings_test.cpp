@@ -9,7 +9,8 @@ namespace {
 
 const QByteArray kDefaultText =
     "[Reading]\npageNumber=on\nslidePages=on\nofferNextBook=on\nkeepScreenOn=on\n"
-    "naturalPageOrder=off\npageThumbnails=off\npanelByPanel=off\nleftToRight=off\n";
+    "naturalPageOrder=off\npageThumbnails=off\npanelByPanel=off\nleftToRight=off\n"
+    "splitWidePages=off\n";
 
 // Every switch the other way from its default.
 ReaderSettings AllTurned() {
