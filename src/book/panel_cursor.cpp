@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "fit_geometry.h"
+
 void PanelCursor::pageCame(std::optional<PagePanels> panels, bool forward) {
     m_panels = std::move(panels);
     m_forward = forward;
@@ -64,9 +66,39 @@ int NearestPanel(const PagePanels &panels, QPointF point) {
     return nearest;
 }
 
-PanelFrame FramePanel(QRectF panel, CGSize image, CGSize area, float minZoom, float maxZoom) {
-    const float width = float(panel.width()) * image.width;
-    const float height = float(panel.height()) * image.height;
+// The page view turns the page by a whole number of quarter turns (see UIImageView): a point
+// (u, v) of the page lands at (1 - v, u) turned one way, (v, 1 - u) the other, (1 - u, 1 - v)
+// upside down.
+QPointF TurnedPoint(QPointF p, int orient) {
+    switch (orient) {
+        case 2:
+            return {1.0 - p.x(), 1.0 - p.y()};
+        case 3:
+            return {1.0 - p.y(), p.x()};
+        case 4:
+            return {p.y(), 1.0 - p.x()};
+        default:
+            return p;
+    }
+}
+
+QRectF TurnedRect(QRectF rect, int orient) {
+    return QRectF(TurnedPoint(rect.topLeft(), orient), TurnedPoint(rect.bottomRight(), orient))
+        .normalized();
+}
+
+QPointF UnturnedPoint(QPointF p, int orient) {
+    // The inverse of a quarter turn is the other quarter turn.
+    const int inverse[5] = {1, 1, 2, 4, 3};
+    return TurnedPoint(p, IsValidOrientation(orient) ? inverse[orient] : 1);
+}
+
+PanelFrame FramePanel(QRectF panel, int orient, CGSize image, CGSize area, float minZoom,
+                      float maxZoom) {
+    const CGSize turned = ZoomedExtent(image, 1.0f, IsPortrait(orient));
+    panel = TurnedRect(panel, orient);
+    const float width = float(panel.width()) * turned.width;
+    const float height = float(panel.height()) * turned.height;
     float zoom = std::min(area.width / width, area.height / height);
     zoom = std::clamp(zoom, minZoom, std::max(minZoom, maxZoom));
     auto axis = [zoom](double centre, float side, float view) {
@@ -76,12 +108,14 @@ PanelFrame FramePanel(QRectF panel, CGSize image, CGSize area, float minZoom, fl
     const QPointF centre = panel.center();
     return {
         zoom,
-        {axis(centre.x(), image.width, area.width), axis(centre.y(), image.height, area.height)}};
+        {axis(centre.x(), turned.width, area.width), axis(centre.y(), turned.height, area.height)}};
 }
 
-QPointF FrameCentre(const PanelFrame &frame, CGSize image, CGSize area) {
-    return {(frame.offset.x + area.width / 2.0f) / (image.width * frame.zoom),
-            (frame.offset.y + area.height / 2.0f) / (image.height * frame.zoom)};
+QPointF FrameCentre(const PanelFrame &frame, int orient, CGSize image, CGSize area) {
+    const CGSize turned = ZoomedExtent(image, frame.zoom, IsPortrait(orient));
+    return UnturnedPoint({(frame.offset.x + area.width / 2.0f) / turned.width,
+                          (frame.offset.y + area.height / 2.0f) / turned.height},
+                         orient);
 }
 
 bool SameFrame(const PanelFrame &a, const PanelFrame &b) {

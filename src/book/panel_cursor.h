@@ -54,17 +54,26 @@ private:
 // do), else the one whose edge is nearest. -1 for no panels.
 int NearestPanel(const PagePanels &panels, QPointF point);
 
+// A rectangle or a point of a page, in fractions of the page, as the screen shows the page in
+// orientation `orient` (1 to 4): in fractions of the turned page's extent, from the screen's
+// top-left corner; and back.
+QRectF TurnedRect(QRectF rect, int orient);
+QPointF UnturnedPoint(QPointF point, int orient);
+
 // Where the scroller shows a page: its zoom and its offset, in points.
 struct PanelFrame {
     float zoom = 1.0f;
     CGPoint offset;
 };
 
-// The frame showing `panel` of a page of `image` points as large as it fits in `area`, between
+// The frame showing `panel` of a page of `image` points, turned for orientation `orient`, as
+// large as it fits in the screen's `area` (its sides as the portrait screen has them), between
 // `minZoom` and `maxZoom`, centred, but never past the page's edges.
-PanelFrame FramePanel(QRectF panel, CGSize image, CGSize area, float minZoom, float maxZoom);
-// The middle of `area` on a page of `image` points shown at `frame`, in fractions of the page.
-QPointF FrameCentre(const PanelFrame &frame, CGSize image, CGSize area);
+PanelFrame FramePanel(QRectF panel, int orient, CGSize image, CGSize area, float minZoom,
+                      float maxZoom);
+// The middle of `area` on a page of `image` points shown at `frame` in orientation `orient`, in
+// fractions of the page.
+QPointF FrameCentre(const PanelFrame &frame, int orient, CGSize image, CGSize area);
 // Whether two frames show the same (within a hundredth of a zoom step and half a point).
 bool SameFrame(const PanelFrame &a, const PanelFrame &b);
 // The frame `t` of the way (0 to 1) from `from` to `to`.

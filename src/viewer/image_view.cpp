@@ -70,6 +70,9 @@ ScrollImage *ImageView::makeScroller(CGRect frame, float rubberBand, const char 
         if (scroller == _currentscroll && isDoing == 0) sharpenShownPage();
     });
     connect(scroller, &ScrollImage::twoFingerTapped, this, &ImageView::togglePanelView);
+    connect(scroller, &ScrollImage::refitted, this, [this, scroller] {
+        if (scroller == _currentscroll) m_panels->pageRefitted();
+    });
     return scroller;
 }
 
@@ -277,6 +280,7 @@ void ImageView::setOrientation(int orient) {
         _orient = orient;
         m_book.schedulePrepareAhead();  // the page ahead is decoded anew for the new orientation
     }
+    if (orient != _currentscroll->orientation()) m_panels->rotationStarts();
     const bool firstOnScreen = _currentscroll == _scroller1;
     _scroller1->setOrientationAnimate(orient, firstOnScreen);
     _scroller2->setOrientationAnimate(orient, !firstOnScreen);

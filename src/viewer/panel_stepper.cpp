@@ -30,7 +30,7 @@ PanelStepper::PanelStepper(QObject *parent) : QObject(parent) {
 }
 
 bool PanelStepper::applies() const {
-    return readerSettings.panelByPanel && m_scroller && m_scroller->orientation() == 1;
+    return readerSettings.panelByPanel && m_scroller;
 }
 
 void PanelStepper::pageCame(ScrollImage *scroller, std::optional<PagePanels> panels, bool forward) {
@@ -47,6 +47,22 @@ void PanelStepper::showArrival(bool animated) {
     if (panel >= 0) moveTo(panel, animated);
 }
 
+void PanelStepper::rotationStarts() {
+    if (!applies()) return;
+    if (isGliding()) {
+        stop();  // the panel it glided to is the one shown
+    } else if (!SameFrame(current(), m_placed)) {
+        m_cursor.leave();
+    }
+}
+
+void PanelStepper::pageRefitted() {
+    if (!applies()) return;
+    m_placed = current();
+    const int panel = m_cursor.isArriving() ? m_cursor.arrivalPanel() : m_cursor.shown();
+    if (panel >= 0) moveTo(panel, false);
+}
+
 void PanelStepper::panelsFound(const PagePanels &panels) {
     if (!applies()) return;
     m_cursor.panelsFound(panels);
@@ -59,25 +75,39 @@ bool PanelStepper::step(bool forward) {
     if (!applies()) return false;
     // A turn during a glide goes on from the panel it glides to; else a page moved by a pinch
     // or a scroll has left its panel.
+    PanelFrame now = current();
     if (isGliding()) {
         stop();
-    } else if (!SameFrame(current(), m_placed)) {
+        now = m_to;
+    } else if (!SameFrame(now, m_placed)) {
         m_cursor.leave();
     }
-    const PanelFrame now = current();
-    const PanelTurn turn =
-        m_cursor.turn(forward, FrameCentre(now, m_scroller->image().size(), screct.size));
+    const QPointF centre =
+        FrameCentre(now, m_scroller->orientation(), m_scroller->image().size(), screct.size);
+    PanelTurn turn = m_cursor.turn(forward, centre);
+    // A panel that shows just as the screen is now (beside the one shown, where the turned
+    // screen's width holds a whole row) is passed: every step moves the page.
+    while (!turn.turnsPage && SameFrame(frameOf(turn.panel), now)) {
+        m_cursor.show(turn.panel);
+        turn = m_cursor.turn(forward, centre);
+    }
     if (turn.turnsPage) return false;
     moveTo(turn.panel, true);
     return true;
 }
 
+PanelFrame PanelStepper::frameOf(int panel) const {
+    const CGSize image = m_scroller->image().size();
+    // Never smaller than the page fitted: turned, the page fills the reader's width.
+    const float fit = FitZoom(image, screct.size, m_scroller->isUpright());
+    return FramePanel(m_cursor.panels()[size_t(panel)], m_scroller->orientation(), image,
+                      screct.size, fit, kMaxPinchResize);
+}
+
 void PanelStepper::moveTo(int panel, bool animated) {
     if (panel < 0) return;
     m_cursor.show(panel);
-    const CGSize image = m_scroller->image().size();
-    const float fit = FitZoom(image, screct.size, true);
-    m_to = FramePanel(m_cursor.panels()[size_t(panel)], image, screct.size, fit, kMaxPinchResize);
+    m_to = frameOf(panel);
     m_placed = m_to;
     if (!animated || DesktopReducesMotion()) {
         place(m_to);

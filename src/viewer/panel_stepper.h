@@ -2,8 +2,8 @@
 // Panel view on the page scroller on screen: while "Panel by panel" is on, a turn moves the
 // page so that its next panel fills the screen, the zoom and the offset gliding there in 0.3 s,
 // and only past the page's last panel (or before its first) does the page turn. A page that
-// comes shows its first panel going forwards, its last going backwards. The page is shown
-// upright only (orientation 1): turned, its turns are page turns.
+// comes shows its first panel going forwards, its last going backwards. In every orientation the
+// panel fills the screen as the reader holds it; a rotation shows the same panel again.
 
 #include <QObject>
 #include <QVariantAnimation>
@@ -23,6 +23,10 @@ public:
     // The page has its place (fitted, or kept at the zoom before): its first or last panel
     // takes it, at once or gliding there.
     void showArrival(bool animated);
+    // The screen is about to rotate: the panel shown, if the page still shows one, is shown
+    // again once the page is fitted for the new orientation (pageRefitted).
+    void rotationStarts();
+    void pageRefitted();
     // The page's panels, found after it came: its first or last panel glides in unless the
     // page was moved meanwhile.
     void panelsFound(const PagePanels &panels);
@@ -38,6 +42,8 @@ signals:
 
 private:
     bool applies() const;
+    // Where `panel` of the page fills the screen as it is now.
+    PanelFrame frameOf(int panel) const;
     void moveTo(int panel, bool animated);
     void place(const PanelFrame &frame);
     PanelFrame current() const;

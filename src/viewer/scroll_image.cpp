@@ -90,6 +90,7 @@ void ScrollImage::setOrientationAnimate(int orient, bool animate) {
 
 void ScrollImage::add() {
     fitRect();
+    emit refitted();
     zoomEnded();
 }
 

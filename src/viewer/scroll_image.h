@@ -88,6 +88,8 @@ signals:
     void tapped(CGPoint location);
     // Two fingers went down and up without pinching.
     void twoFingerTapped();
+    // The page was fitted again after a rotation, before its zoom is told as rested.
+    void refitted();
 
 private:
     // Sends the action's message; false when there is none to send.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "fit_geometry.h"
+
 namespace {
 
 // A page of `count` panels stacked from top to bottom, each across the page.
@@ -118,6 +120,7 @@ TEST(PanelCursor, PanelsNotYetFoundTurnThePageAndComeLater) {
 
 struct FrameCase {
     const char *name;
+    int orient;
     QRectF panel;
     CGSize image;
     float zoom;
@@ -126,36 +129,74 @@ struct FrameCase {
 
 class PanelFrames : public testing::TestWithParam<FrameCase> {};
 
-// On a 320 x 480 screen, fit zoom 1 for a 320 x 480 page, the zoom at most 2.
+// On a 320 x 480 screen (480 x 320 as the reader holds it turned), never below the page's fit
+// for the orientation, at most 2.
 TEST_P(PanelFrames, FillTheScreenCentredWithinThePage) {
     const FrameCase &row = GetParam();
-    const PanelFrame frame = FramePanel(row.panel, row.image, {320, 480}, 1.0f, 2.0f);
-    EXPECT_FLOAT_EQ(frame.zoom, row.zoom);
-    EXPECT_FLOAT_EQ(frame.offset.x, row.offset.x);
-    EXPECT_FLOAT_EQ(frame.offset.y, row.offset.y);
+    const CGSize screen{320, 480};
+    const float fit = FitZoom(row.image, screen, IsPortrait(row.orient));
+    const PanelFrame frame = FramePanel(row.panel, row.orient, row.image, screen, fit, 2.0f);
+    EXPECT_NEAR(frame.zoom, row.zoom, 1e-4);
+    EXPECT_NEAR(frame.offset.x, row.offset.x, 1e-3);
+    EXPECT_NEAR(frame.offset.y, row.offset.y, 1e-3);
 }
+
+const QRectF kTopRightQuarter{0.5, 0.0, 0.5, 0.5};
+const QRectF kStrip{0.0, 0.25, 1.0, 0.25};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PanelFrames,
     testing::Values(
         // A strip across the page fills the width, which is the fit: the whole page shows.
-        FrameCase{"wide_panel_fills_the_width", {0.0, 0.5, 1.0, 0.25}, {320, 480}, 1.0f, {0, 0}},
-        FrameCase{"wide_panel_of_a_long_page", {0.0, 0.5, 1.0, 0.25}, {320, 960}, 1.0f, {0, 360}},
-        FrameCase{"half_page_panel_at_twice", {0.5, 0.0, 0.5, 0.5}, {320, 480}, 2.0f, {320, 0}},
+        FrameCase{"wide_panel_fills_the_width", 1, {0.0, 0.5, 1.0, 0.25}, {320, 480}, 1.0f, {0, 0}},
+        FrameCase{
+            "wide_panel_of_a_long_page", 1, {0.0, 0.5, 1.0, 0.25}, {320, 960}, 1.0f, {0, 360}},
+        FrameCase{"half_page_panel_at_twice", 1, kTopRightQuarter, {320, 480}, 2.0f, {320, 0}},
         // A small panel would want 4: held at the scroller's maximum, centred on the panel.
         FrameCase{
-            "small_panel_at_the_maximum", {0.25, 0.25, 0.25, 0.25}, {320, 480}, 2.0f, {80, 120}},
+            "small_panel_at_the_maximum", 1, {0.25, 0.25, 0.25, 0.25}, {320, 480}, 2.0f, {80, 120}},
         // A tall panel fills the height; its middle off the page's middle.
-        FrameCase{"tall_panel_fills_the_height", {0.0, 0.0, 0.5, 1.0}, {320, 480}, 1.0f, {0, 0}},
-        FrameCase{"whole_page_is_the_fit", {0.0, 0.0, 1.0, 1.0}, {320, 480}, 1.0f, {0, 0}},
+        FrameCase{"tall_panel_fills_the_height", 1, {0.0, 0.0, 0.5, 1.0}, {320, 480}, 1.0f, {0, 0}},
+        FrameCase{"whole_page_is_the_fit", 1, {0.0, 0.0, 1.0, 1.0}, {320, 480}, 1.0f, {0, 0}},
         // At the page's edge the page's edge stays at the screen's: the offset stops there.
+        FrameCase{"corner_panel_stops_at_the_edge",
+                  1,
+                  {0.9, 0.9, 0.1, 0.1},
+                  {320, 480},
+                  2.0f,
+                  {320, 480}},
+        // Upside down, the page's top right lies at the screen's bottom left.
+        FrameCase{"upside_down_quarter", 2, kTopRightQuarter, {320, 480}, 2.0f, {0, 480}},
+        // Turned, the page's width runs along the screen's 480-point side: a strip across the
+        // page fills it at 1.5, which is the turned page's fit; its top lies on the right (3)
+        // or on the left (4).
+        FrameCase{"turned_right_strip", 3, kStrip, {320, 480}, 1.5f, {290, 0}},
+        FrameCase{"turned_left_strip", 4, kStrip, {320, 480}, 1.5f, {110, 0}},
         FrameCase{
-            "corner_panel_stops_at_the_edge", {0.9, 0.9, 0.1, 0.1}, {320, 480}, 2.0f, {320, 480}}),
+            "turned_right_quarter_at_the_fit", 3, kTopRightQuarter, {320, 480}, 1.5f, {380, 0}},
+        FrameCase{
+            "turned_left_quarter_at_the_fit", 4, kTopRightQuarter, {320, 480}, 1.5f, {20, 0}}),
     [](const testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+
+// The middle of the screen showing a panel is the panel's middle, in every orientation.
+TEST(PanelFrames, CentreIsThePanelsInEveryOrientation) {
+    const QRectF panel{0.5, 0.25, 0.25, 0.25};
+    const CGSize image{320, 480}, screen{320, 480};
+    for (int orient = 1; orient <= 4; ++orient) {
+        SCOPED_TRACE(orient);
+        const PanelFrame frame = FramePanel(panel, orient, image, screen, 1.0f, 2.0f);
+        const QPointF centre = FrameCentre(frame, orient, image, screen);
+        EXPECT_NEAR(centre.x(), panel.center().x(), 1e-5);
+        EXPECT_NEAR(centre.y(), panel.center().y(), 1e-5);
+        const QPointF back = UnturnedPoint(TurnedRect(panel, orient).center(), orient);
+        EXPECT_NEAR(back.x(), panel.center().x(), 1e-9);
+        EXPECT_NEAR(back.y(), panel.center().y(), 1e-9);
+    }
+}
 
 TEST(PanelFrames, CentreAndBlend) {
     const PanelFrame from{1.0f, {0, 0}}, to{2.0f, {320, 480}};
-    const QPointF centre = FrameCentre(to, {320, 480}, {320, 480});
+    const QPointF centre = FrameCentre(to, 1, {320, 480}, {320, 480});
     EXPECT_DOUBLE_EQ(centre.x(), 0.75);
     EXPECT_DOUBLE_EQ(centre.y(), 0.75);
     const PanelFrame half = BlendFrames(from, to, 0.5f);

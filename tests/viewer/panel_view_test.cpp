@@ -3,8 +3,11 @@
 // by a two-finger tap and kept in Reader.ini; off, turns are page turns as ever.
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 
+#include "fit_geometry.h"
 #include "gs_event.h"
 #include "host_paths.h"
 #include "image_view.h"
@@ -14,6 +17,7 @@
 #include "panel_stepper.h"
 #include "reader_settings.h"
 #include "scroll_image.h"
+#include "touch_geometry.h"
 #include "ui_transition_view.h"
 #include "viewer_on_screen.h"
 #include "viewing_state.h"
@@ -45,18 +49,23 @@ private slots:
     void turnsStepThroughPanelsThenPages();
     void pinchLeavesThePanelAndTheNextTurnGoesOnFromTheNearest();
     void theFirstFrameOfAStepComesWithTheTurn();
+    void turnedScreensStepThroughPanels_data();
+    void turnedScreensStepThroughPanels();
     void switchedOffTurnsArePageTurns();
     void twoFingerTapTurnsPanelViewOnAndOffAndKeepsIt();
 
 private:
     void open();
     void turn(bool forward, const QString &by);
-    // The page shown and the panel under the middle of the screen, once the page rests
-    // at a panel's zoom: -1 while it glides or shows no panel.
+    // Whether no turn slides and no panel glides.
+    bool rests() const;
+    // Where `panel` of the page shown fills the screen.
+    PanelFrame panelFrame(int panel) const;
+    // The panel the page shown rests at: -1 while it glides or shows no panel.
     int shownPanel() const;
-    bool showsPanel(uint32_t page, int panel) const {
-        return BookOf(m_view).currentPosition() == page && shownPanel() == panel;
-    }
+    // The page shown rests at `panel`'s frame (which, on a turned screen, may be its
+    // neighbour's too).
+    bool showsPanel(uint32_t page, int panel) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     ImageView *m_view = nullptr;
@@ -106,19 +115,37 @@ void PanelViewTest::turn(bool forward, const QString &by) {
     }
 }
 
-int PanelViewTest::shownPanel() const {
-    if (TransitionOf(m_view)->isAnimating() || m_view->findChild<PanelStepper *>()->isGliding()) {
-        return -1;
-    }
+PanelFrame PanelViewTest::panelFrame(int panel) const {
     const ScrollImage *scroller = CurrentScroller(m_view);
-    const PanelFrame frame{scroller->shownPercent(), scroller->offset()};
     const CGSize image = scroller->image().size();
+    // Never below the page's fit for the orientation, never above the pinch's maximum zoom.
+    const float fit = FitZoom(image, screct.size, scroller->isUpright());
+    return FramePanel(Fraction(kPanels[panel]), scroller->orientation(), image, screct.size, fit,
+                      kMaxPinchResize);
+}
+
+bool PanelViewTest::rests() const {
+    return !TransitionOf(m_view)->isAnimating() &&
+           !m_view->findChild<PanelStepper *>()->isGliding();
+}
+
+int PanelViewTest::shownPanel() const {
+    if (!rests()) return -1;
     for (int i = 0; i < kPanelCount; ++i) {
-        // A panel fills the screen fitted, at most at twice the fitted zoom.
-        const PanelFrame wanted = FramePanel(Fraction(kPanels[i]), image, screct.size, 1.0f, 2.0f);
-        if (SameFrame(frame, wanted)) return i;
+        if (showsPanel(BookOf(m_view).currentPosition(), i)) return i;
     }
     return -1;
+}
+
+bool PanelViewTest::showsPanel(uint32_t page, int panel) const {
+    const ScrollImage *scroller = CurrentScroller(m_view);
+    // Within a few points: the panels found on a page decoded for another screen (the page
+    // kept from before a rotation) lie a little off the panels drawn.
+    const PanelFrame wanted = panelFrame(panel);
+    return rests() && BookOf(m_view).currentPosition() == page &&
+           std::abs(scroller->shownPercent() / wanted.zoom - 1.0f) < 0.02f &&
+           std::abs(scroller->offset().x - wanted.offset.x) < 8.0f &&
+           std::abs(scroller->offset().y - wanted.offset.y) < 8.0f;
 }
 
 void PanelViewTest::turnsStepThroughPanelsThenPages_data() {
@@ -172,6 +199,42 @@ void PanelViewTest::theFirstFrameOfAStepComesWithTheTurn() {
     // Before any event is handled, the page has moved: it is painted in the next frame.
     QVERIFY(CurrentScroller(m_view)->offset().x < before.x);
     QTRY_VERIFY(showsPanel(0, 1));
+}
+
+void PanelViewTest::turnedScreensStepThroughPanels_data() {
+    QTest::addColumn<int>("orient");
+    // The panels shown by the turns after the rotation: turned, the screen's width holds the
+    // two panels of a row, and a turn passes the one that shows already.
+    QTest::addColumn<QList<QPoint>>("steps");  // page, panel
+    QTest::newRow("upside down") << 2 << QList<QPoint>{{0, 2}, {0, 3}, {1, 0}};
+    QTest::newRow("turned right") << 3 << QList<QPoint>{{0, 2}, {1, 0}};
+    QTest::newRow("turned left") << 4 << QList<QPoint>{{0, 2}, {1, 0}};
+}
+
+// Rotated while a panel shows, the page shows the same panel framed for the new screen; turns
+// go on through the panels and into the next page there.
+void PanelViewTest::turnedScreensStepThroughPanels() {
+    QFETCH(int, orient);
+    QFETCH(QList<QPoint>, steps);
+    open();
+    QTRY_VERIFY(showsPanel(0, 0));
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QTRY_VERIFY(showsPanel(0, 1));
+    auto rotate = [this](int to) {
+        QSignalSpy refits(CurrentScroller(m_view), &ScrollImage::refitted);
+        m_view->setOrientation(to);
+        QTRY_COMPARE(refits.count(), 1);
+    };
+    rotate(orient);
+    QVERIFY(showsPanel(0, 1));
+    for (const QPoint &step : steps) {
+        m_view->scrollImageFileNext(nullptr, nullptr);
+        QTRY_VERIFY(showsPanel(uint32_t(step.x()), step.y()));
+    }
+    m_view->scrollImageFilePrev(nullptr, nullptr);  // the page before comes at its last panel
+    QTRY_VERIFY(showsPanel(0, kPanelCount - 1));
+    rotate(1);
+    QVERIFY(showsPanel(0, kPanelCount - 1));
 }
 
 void PanelViewTest::switchedOffTurnsArePageTurns() {
