@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <fstream>
-#include <string>
 
 #include "archive_builder.h"
 #include "book.h"
@@ -17,6 +15,7 @@
 #include "image_view.h"
 #include "page_images.h"
 #include "pdf_pages.h"
+#include "peak_memory.h"
 #include "pref_data.h"
 #include "ui_hardware.h"
 #include "ui_transition_view.h"
@@ -64,18 +63,6 @@ void WriteLibrary() {
                pdf.open(QIODevice::WriteOnly) && pdf.write(MakePdfBook(kPages, kPageSize)) > 0;
     }();
     if (!written) std::abort();
-}
-
-// Peak resident memory since the last reset, in MiB; the reset starts a new peak.
-double PeakMiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The viewer at rest: no slide under way, the page ahead prepared.

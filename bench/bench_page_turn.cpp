@@ -16,7 +16,9 @@
 #include "image_view.h"
 #include "page_decoder.h"
 #include "page_images.h"
+#include "peak_memory.h"
 #include "pref_data.h"
+#include "reader_settings.h"
 #include "ui_hardware.h"
 #include "ui_image_view.h"
 #include "ui_transition_view.h"
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int kPages = 12;
 const char kBook[] = "/var/mobile/Media/Comic/pages.zip";
+const char kSpreads[] = "/var/mobile/Media/Comic/spreads.zip";
 
 // One book for the whole run, its pages numbered so that each decodes to its own pixels.
 const QTemporaryDir &Library() {
@@ -39,7 +42,14 @@ const QTemporaryDir &Library() {
                 EncodeImage(DrawPage(QSize(1600, 2400), i + 1, PageLook::Textured), "jpeg", 85);
             zip.add(QByteArray::number(100 + i) + ".jpg", page);
         }
-        return zip.write(HostPath(kBook));
+        // The same pages as two-page spreads, for the modes that read them otherwise.
+        ZipBuilder spreads;
+        for (int i = 0; i < kPages; ++i) {
+            const QByteArray page =
+                EncodeImage(DrawPage(QSize(2400, 1600), i + 1, PageLook::Textured), "jpeg", 85);
+            spreads.add(QByteArray::number(100 + i) + ".jpg", page);
+        }
+        return zip.write(HostPath(kBook)) && spreads.write(HostPath(kSpreads));
     }();
     (void)written;
     return dir;
@@ -50,8 +60,9 @@ QImage Screen(QWidget &window) {
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
-void Release(QWidget *widget, QEvent::Type type) {
-    const QPointF at(300, 470);  // the next-page button
+// The next-page button: bottom right, bottom left in a book read left to right.
+void Release(QWidget *widget, QEvent::Type type, bool leftToRight = false) {
+    const QPointF at(leftToRight ? 20 : 300, 470);
     QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                       Qt::NoModifier);
@@ -118,6 +129,66 @@ void BM_TouchUpToFirstFrame(benchmark::State &state) {
 BENCHMARK(BM_TouchUpToFirstFrame)
     ->Arg(1)
     ->Arg(0)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A book of spreads with the page ahead ready, by reading mode, all in one run: 0 every mode
+// off, 1 "Left to right", 2 "Split wide pages" (each spread shown as two halves, a turn goes
+// half by half). Reports the peak resident memory of the turns beside their time.
+void BM_TurnByMode(benchmark::State &state) {
+    const int mode = int(state.range(0));
+    Library();
+    InitPrefs();
+    readerSettings = ReaderSettings();
+    readerSettings.leftToRight = mode == 1;
+    readerSettings.splitWidePages = mode == 2;
+    UIHardware::_setStatusBarHeight(0.0f);
+    IsViewingComic = 1;
+    ImageView view(CGRectMake(0, 0, 320, 480));
+    view.show();
+    view.setFile(kSpreads);
+    view.reloadFile();
+    view.fitImage();
+    const Book &book = *view.findChild<Book *>();
+    const UITransitionView *transition = view.findChild<UITransitionView *>();
+    ResetPeak();
+    const long long mainDecodes = MainThreadDecodeCount(), decodes = DecodedPageCount();
+    for (auto _ : state) {
+        if (book.currentPosition() + 1 >= uint32_t(kPages)) {
+            view.setFile(kSpreads);
+            view.reloadFile();
+            view.fitImage();
+        }
+        QCoreApplication::processEvents();
+        while (transition->isAnimating() || book.isPreparing()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QCoreApplication::processEvents();
+        const QImage before = Screen(view);
+        auto *shown = qobject_cast<ScrollImage *>(transition->currentView());
+        Release(shown, QEvent::MouseButtonPress, mode == 1);
+        QElapsedTimer clock;
+        clock.start();
+        Release(shown, QEvent::MouseButtonRelease, mode == 1);
+        qint64 elapsed = 0;
+        do {
+            QCoreApplication::processEvents();
+            elapsed = clock.nsecsElapsed();
+        } while (Screen(view) == before);
+        state.SetIterationTime(double(elapsed) / 1e9);
+    }
+    state.counters["peak_MiB"] = PeakMiB();
+    // Pages decoded on the main thread (a turn that found nothing ready) and on any thread.
+    state.counters["main_decodes"] = double(MainThreadDecodeCount() - mainDecodes);
+    state.counters["decodes"] = double(DecodedPageCount() - decodes);
+    readerSettings = ReaderSettings();
+    IsViewingComic = 0;
+}
+BENCHMARK(BM_TurnByMode)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fit_geometry.h"
 #include "panel_finder.h"
 
 namespace {
@@ -41,6 +42,15 @@ bool CutHalf(PageImage &image, PageHalf half, ReadingDirection direction,
     const QSize redraw = RedrawSize(image.ownSize, request);
     image.size = redraw.isEmpty() ? image.ownSize : CGSizeMake(redraw.width(), redraw.height());
     image.halved = true;
+    // The pixels the half covers at the zoom it is shown at (fitted, unless one is asked for),
+    // as the decode of a page of its own has: no sharper decode is then wanted for it.
+    const float zoom = request.zoom > 0.0f
+                           ? request.zoom
+                           : FitZoom(image.size, request.area, IsPortrait(request.orient));
+    const QSize pixels = PageBitmapSize(image.size, image.ownSize, zoom, request.devicePixelRatio);
+    if (!pixels.isEmpty() && pixels != image.bitmap.size()) {
+        image.bitmap = image.bitmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     return true;
 }
 

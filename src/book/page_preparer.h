@@ -65,7 +65,8 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
 bool CutsHalf(CGSize ownSize, PageHalf half);
 // Keeps `half` of the page when CutsHalf, in `direction`'s reading order: the bitmap and the own
 // size become the half's, and its size the one the fit rules give such a page for `request`, so
-// that fitted it fills the screen as a page does. False, leaving the page whole, otherwise.
+// that fitted it fills the screen as a page does; the bitmap is scaled to the pixels the half
+// covers so. False, leaving the page whole, otherwise.
 bool CutHalf(PageImage &image, PageHalf half, ReadingDirection direction,
              const PageDecodeRequest &request);
 

@@ -62,12 +62,15 @@ TEST_P(CutHalfTest, KeepsTheHalfInReadingOrder) {
     EXPECT_EQ(CutHalf(image, c.half, c.direction, {}), c.cut);
     EXPECT_EQ(image.halved, c.cut);
     const int width = c.cut ? c.size.width() / 2 : c.size.width();
-    EXPECT_EQ(image.bitmap.size(), QSize(width, c.size.height()));
+    // A half's bitmap is scaled to the pixels it covers fitted; a whole page keeps its own.
+    if (!c.cut) {
+        EXPECT_EQ(image.bitmap.size(), c.size);
+    }
     EXPECT_EQ(image.size, CGSizeMake(width, c.size.height()));
     EXPECT_EQ(image.ownSize, image.size);
     EXPECT_EQ(image.bitmap.pixel(0, 0), c.colour);
     // A half is one colour; a whole page still shows its right half at its right edge.
-    EXPECT_EQ(image.bitmap.pixel(image.bitmap.width() - 1, c.size.height() - 1),
+    EXPECT_EQ(image.bitmap.pixel(image.bitmap.width() - 1, image.bitmap.height() - 1),
               c.cut ? c.colour : kBlue);
 }
 
