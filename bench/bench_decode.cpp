@@ -68,7 +68,7 @@ void decodeBookPages(benchmark::State &state, const QByteArray &page,
     for (auto _ : state) {
         PageImage image;
         if (DecodeBookPage(zipfile, bookPage, request, decodeState, image) !=
-            PageReadStatus::Decoded) {
+            PageReadStatus::Read) {
             state.SkipWithError("page did not decode");
             break;
         }
@@ -132,18 +132,18 @@ void BM_FitScreen_TurboJpegFloor(benchmark::State &state) {
 }
 
 // The page decoded again once a pinch rests at zoom 2 on a screen of 2 device pixels per point,
-// as the worker does it: the archive opened from disk, the member read, the page decoded for
-// 1280 x 1920 pixels.
+// as the worker does it: the member read from the archive the worker keeps open, the page decoded
+// for 1280 x 1920 pixels.
 void BM_PinchRest_Redecode(benchmark::State &state) {
     QTemporaryDir folder;
     const QString path = folder.filePath("book.zip");
     ZipBuilder().add({.name = "page.jpg", .data = fitPage(), .deflated = false}).write(path);
-    const QByteArray hostPath = QFile::encodeName(path);
-    const BookPage page = ReadPageList(*OpenHostArchive(hostPath)).at(0);
+    const std::unique_ptr<Archive> archive = OpenHostArchive(QFile::encodeName(path));
+    const BookPage page = ReadPageList(*archive).at(0);
     QSize bitmap;
     for (auto _ : state) {
-        const PreparedPage prepared = PreparePage(hostPath, page, fitScreenRequest(2.0, 2.0f));
-        if (prepared.status != PageReadStatus::Decoded) {
+        const PreparedPage prepared = PreparePage(archive.get(), page, fitScreenRequest(2.0, 2.0f));
+        if (prepared.status != PageReadStatus::Read) {
             state.SkipWithError("page did not decode");
             break;
         }

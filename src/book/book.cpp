@@ -27,6 +27,7 @@ Book::~Book() = default;
 
 void Book::close() {
     zipfile.reset();
+    m_file.reset();
     for (std::optional<Page> &held : m_held) held.reset();
 }
 
@@ -41,7 +42,8 @@ void Book::setFile(const QString &path) {
     // its reading position under no name.
     std::memset(_filenamebuf, 0, sizeof _filenamebuf);
     const bool fits = CopyPathToBuffer(path, _filenamebuf);
-    zipfile = fits ? OpenBookArchive(path) : nullptr;
+    m_file = fits ? OpenBookFile(path) : nullptr;
+    zipfile = m_file ? OpenArchive(*m_file) : nullptr;
     m_direction = BookDirection(_filenamebuf);
     PageSequence sequence =
         zipfile ? ReadPageSequence(*zipfile, ChosenPageOrder()) : PageSequence();
@@ -77,15 +79,11 @@ LookedPage Book::lookAtPage(PageVisit visit) {
     LookedPage looked;
     const PageReadStatus status =
         visit == PageVisit::Pass ? pass(_currentpos, key) : find(_currentpos, key, looked.page);
-    switch (status) {
-        case PageReadStatus::Missing:
-            dofileEnd();
-            return {};
-        case PageReadStatus::NotImage:
-            return {1, std::nullopt};
-        case PageReadStatus::Decoded:
-            break;
+    if (status == PageReadStatus::Missing) {
+        dofileEnd();
+        return {};
     }
+    if (IsNotImage(status)) return {1, std::nullopt};
     if (visit == PageVisit::Show) schedulePrepareAhead();
     looked.result = 0;
     return looked;
@@ -152,18 +150,18 @@ PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<P
     PagePreparer *preparer = preparerFor(key);
     if (std::optional<PreparedPage> prepared = preparer ? preparer->take(key) : std::nullopt) {
         status = prepared->status;
-        if (status == PageReadStatus::Decoded) {
+        if (status == PageReadStatus::Read) {
             found = Page{std::move(prepared->image), key, std::move(prepared->panels)};
         }
     } else if (const Page *held = heldFor(key)) {
-        status = PageReadStatus::Decoded;
+        status = PageReadStatus::Read;
         found = *held;
     } else {
         PageImage image;
         PageDecodeState unnoted;  // noted below, as for every other source
         status = DecodeBookPage(*zipfile, filenamelist[page], decodeRequest(), unnoted, image,
                                 &m_search);
-        if (status == PageReadStatus::Decoded) {
+        if (status == PageReadStatus::Read) {
             CutHalf(image, key.half, key.direction, decodeRequest());
             found = Page{std::move(image), key, std::nullopt};
         }
@@ -176,19 +174,19 @@ PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<P
 }
 
 PageReadStatus Book::pass(uint32_t page, const PreparedFor &key) {
-    if (knowsNotImage(key)) return PageReadStatus::NotImage;
     const PagePreparer *preparer = preparerFor(key);
+    if (const auto reason = preparer ? preparer->notImageReason(key) : std::nullopt) return *reason;
     const PageImage *known = preparer ? preparer->peek(key) : nullptr;
     if (const Page *held = heldFor(key)) known = &held->image;
     if (known) {
         notePageSize(known->ownSize);
         m_currentHalved = known->halved;
-        return PageReadStatus::Decoded;
+        return PageReadStatus::Read;
     }
     CGSize ownSize;
     const PageReadStatus status =
         ProbeBookPage(*zipfile, filenamelist[page], decodeRequest(), ownSize, &m_search);
-    if (status == PageReadStatus::Decoded) {
+    if (status == PageReadStatus::Read) {
         // The page's size as a decode would show it: a half when it is cut.
         m_currentHalved = CutsHalf(ownSize, key.half);
         notePageSize(m_currentHalved ? CGSizeMake(ownSize.width / 2.0f, ownSize.height) : ownSize);
@@ -224,7 +222,7 @@ void Book::findPanels(int holder) {
     m_panelHolder = holder;
     PreparedFor key = held->preparedFor;
     key.panels = true;
-    m_panelFinder->prepare(hostPath(), filenamelist[key.page], key, decodeRequest());
+    m_panelFinder->prepare(m_file, filenamelist[key.page], key, decodeRequest());
 }
 
 void Book::holdFoundPanels() {
@@ -275,10 +273,6 @@ PageDecodeRequest Book::decodeRequest() const {
     return request;
 }
 
-QByteArray Book::hostPath() const {
-    return HostPathBytes(PathFromBuffer(_filenamebuf));
-}
-
 void Book::schedulePrepareAhead() {
     if (m_aheadScheduled) return;
     m_aheadScheduled = true;
@@ -324,7 +318,7 @@ void Book::prepareAhead() {
         }
         for (PagePreparer *preparer : m_preparers) {
             if (wants(preparer)) continue;
-            preparer->prepare(hostPath(), filenamelist[key.page], key, decodeRequest());
+            preparer->prepare(m_file, filenamelist[key.page], key, decodeRequest());
             break;
         }
     }

@@ -99,8 +99,8 @@ public:
     uint32_t currentPosition() const { return _currentpos; }
     int pageCount() const { return int(filenamelist.size()); }
     const BookPage &page(uint32_t index) const { return filenamelist.at(index); }
-    // The book's file on this machine, for the workers that read it.
-    QByteArray hostPath() const;
+    // The book's file, held open while the book is, for the workers that read it.
+    const std::shared_ptr<const BookFile> &file() const { return m_file; }
     // What the page at `page` is decoded for now: the current page at the half it is looked at.
     PreparedFor preparedFor(uint32_t page) const;
     PreparedFor preparedFor(uint32_t page, PageHalf half) const;
@@ -139,6 +139,7 @@ private:
     void close();
 
     BookOwner &m_owner;
+    std::shared_ptr<const BookFile> m_file;
     std::unique_ptr<Archive> zipfile;
     std::vector<BookPage> filenamelist;
     std::vector<uint32_t> m_storedIndex;  // by page, when the pages are not in code-value order

@@ -1,11 +1,6 @@
 #include "book_formats.h"
 
-#include <QFile>
-
 namespace {
-
-// Enough for a tar header's "ustar" magic at offset 257.
-constexpr qint64 kSignatureBytes = 512;
 
 bool isStreamArchive(const QByteArray &head) {
     return head.startsWith(QByteArray("Rar!\x1A\x07", 6)) ||
@@ -20,11 +15,8 @@ const QStringList &BookExtensions() {
     return extensions;
 }
 
-BookFormat BookFormatOf(const QByteArray &hostPath) {
-    if (hostPath.toLower().endsWith(".zip")) return BookFormat::Zip;
-    QFile file(QFile::decodeName(hostPath));
-    if (!file.open(QIODevice::ReadOnly)) return BookFormat::Zip;
-    const QByteArray head = file.read(kSignatureBytes);
+BookFormat BookFormatOf(const QByteArray &name, const QByteArray &head) {
+    if (name.toLower().endsWith(".zip")) return BookFormat::Zip;
     if (isStreamArchive(head)) return BookFormat::Stream;
     // A PDF may start with a few bytes of something else; a zip whose first member is a PDF
     // stays a zip.

@@ -11,7 +11,11 @@ enum class BookFormat { Zip, Stream, Pdf };
 // is compared lower-cased): zip and cbz, then rar and cbr, 7z and cb7, tar and cbt, and pdf.
 const QStringList &BookExtensions();
 
-// How to read the file at `hostPath`: from its first bytes, so that a book named for another
-// format still opens; a file named .zip is always read as a zip archive, and a file that
-// shows no known signature too (it then opens as a book without pages, as a damaged zip does).
-BookFormat BookFormatOf(const QByteArray &hostPath);
+// Enough of a book's first bytes to tell its format: a tar header's "ustar" magic is at 257.
+inline constexpr qint64 kBookSignatureBytes = 512;
+
+// How to read a file named `name` that begins with `head`: from its first bytes, so that a book
+// named for another format still opens; a file named .zip is always read as a zip archive, and a
+// file that shows no known signature too (it then opens as a book without pages, as a damaged
+// zip does).
+BookFormat BookFormatOf(const QByteArray &name, const QByteArray &head);

@@ -160,7 +160,10 @@ public:
         }
         if (IsJpeg(data)) {
             m_jpeg = InspectJpeg(data);
-            if (m_jpeg->scans > kMaxJpegScans) return;
+            if (m_jpeg->scans > kMaxJpegScans) {
+                m_verdict = PageReadStatus::TooManyScans;
+                return;
+            }
         }
         m_buffer.setData(data);
         m_buffer.open(QIODevice::ReadOnly);
@@ -168,19 +171,22 @@ public:
         m_declared = m_reader.size();
         if (m_declared.isValid() && !m_declared.isEmpty()) {
             m_plan = planFor(m_declared, request);
-            if (!m_plan || !decodeFitsBound(m_reader, m_declared, m_jpeg)) return;
+            if (!m_plan || !decodeFitsBound(m_reader, m_declared, m_jpeg)) {
+                m_verdict = PageReadStatus::OverPixelBound;
+                return;
+            }
         }
-        m_sound = true;
+        m_verdict = PageReadStatus::Read;
     }
 
-    // False when the header already breaks a bound.
-    bool sound() const { return m_sound; }
+    // Read, or why the header already shows the data is no image.
+    PageReadStatus verdict() const { return m_verdict; }
     // The page's plan, when the header declares its size.
     const std::optional<PagePlan> &plan() const { return m_plan; }
 
     // The whole decode, at the reduced size that serves the plan where there is one.
-    bool decode(PageImage &out) {
-        if (!m_sound) return false;
+    PageReadStatus decode(PageImage &out) {
+        if (m_verdict != PageReadStatus::Read) return m_verdict;
         decodedPages.fetch_add(1, std::memory_order_relaxed);
         if (onMainThread()) mainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
         QSize decodeSize = m_declared;
@@ -190,15 +196,15 @@ public:
         }
         const DecodeHold hold(decodeCost(decodeSize));
         QImage image = m_codec ? m_codec->decode(m_data, m_declared) : m_reader.read();
-        if (image.isNull()) return false;
+        if (image.isNull()) return PageReadStatus::Truncated;
         // A format that tells its size only by decoding: the same rules, applied afterwards.
         if (!m_plan) m_plan = planFor(image.size(), m_request);
-        if (!m_plan) return false;
+        if (!m_plan) return PageReadStatus::OverPixelBound;
         out.ownSize = m_plan->own;
         out.size = m_plan->size;
         out.flag = m_plan->redraw.isEmpty() ? 0 : 1;
         out.bitmap = bitmapOf(std::move(image), m_plan->bitmap, out.flag == 1);
-        return true;
+        return PageReadStatus::Read;
     }
 
 private:
@@ -208,10 +214,13 @@ private:
         m_declared = header.size;
         if (!m_declared.isValid() || m_declared.isEmpty()) return;
         m_plan = planFor(m_declared, m_request);
-        if (!m_plan || header.decodeBytes > kMaxDecodeBytes) return;
+        if (!m_plan || header.decodeBytes > kMaxDecodeBytes) {
+            m_verdict = PageReadStatus::OverPixelBound;
+            return;
+        }
         m_codecBytes = header.decodeBytes;
         m_data = data;
-        m_sound = true;
+        m_verdict = PageReadStatus::Read;
     }
 
     // The most this decode holds at once: the image as decoded (and a progressive JPEG's
@@ -235,7 +244,7 @@ private:
     QImageReader m_reader;
     QSize m_declared;
     std::optional<PagePlan> m_plan;
-    bool m_sound = false;
+    PageReadStatus m_verdict = PageReadStatus::Truncated;
 };
 
 // A drawn page's own size: its size in points, in whole points.
@@ -245,25 +254,26 @@ CGSize drawnSize(const DrawnPage &page) {
 
 }  // namespace
 
-bool RenderPage(CGSize ownSize, const PageDecodeRequest &request, const PageRender &render,
-                PageImage &out) {
+PageReadStatus RenderPage(CGSize ownSize, const PageDecodeRequest &request,
+                          const PageRender &render, PageImage &out) {
     const QSize own(int(ownSize.width), int(ownSize.height));
     const std::optional<PagePlan> plan = planFor(own, request, true);
-    if (!plan) return false;
+    if (!plan) return PageReadStatus::OverPixelBound;
     // The drawing and the page on white it is copied onto, each of the bitmap's size.
     const DecodeHold hold(2 * pixels(plan->bitmap) * kBytesPerPixel);
     QImage bitmap = render(plan->bitmap);
-    if (bitmap.isNull()) return false;
+    if (bitmap.isNull()) return PageReadStatus::Truncated;
     decodedPages.fetch_add(1, std::memory_order_relaxed);
     if (onMainThread()) mainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
     out.ownSize = plan->own;
     out.size = plan->size;
     out.flag = plan->redraw.isEmpty() ? 0 : 1;
     out.bitmap = std::move(bitmap);
-    return true;
+    return PageReadStatus::Read;
 }
 
-bool DecodePageData(const QByteArray &data, const PageDecodeRequest &request, PageImage &out) {
+PageReadStatus DecodePageData(const QByteArray &data, const PageDecodeRequest &request,
+                              PageImage &out) {
     return PageHeader(data, request).decode(out);
 }
 
@@ -283,15 +293,17 @@ PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &
     switch (ReadMember(archive, page.position, kMaxPageBytes, spent ? 0 : kImageSignatureBytes,
                        spent ? refuseEvery : MayBeImage, data)) {
         case MemberRead::Read:
-            return PageReadStatus::Decoded;
+            return PageReadStatus::Read;
         case MemberRead::Missing:
             return PageReadStatus::Missing;
         case MemberRead::Unreadable:
+            return PageReadStatus::Truncated;
         case MemberRead::OverLimit:
+            return PageReadStatus::OverByteLimit;
         case MemberRead::Refused:
-            return PageReadStatus::NotImage;
+            return spent ? PageReadStatus::SearchSpent : PageReadStatus::NoSignature;
     }
-    return PageReadStatus::NotImage;
+    return PageReadStatus::Truncated;
 }
 
 QSize RedrawSize(CGSize own, const PageDecodeRequest &request) {
@@ -307,9 +319,10 @@ void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state) {
 
 namespace {
 
-PageReadStatus notDecoded(const QByteArray &data, PageSearch *search) {
+// A page read whole whose header or pixels show it is no image, for `reason`.
+PageReadStatus notDecoded(const QByteArray &data, PageSearch *search, PageReadStatus reason) {
     if (search) search->wasted(data.size());
-    return PageReadStatus::NotImage;
+    return reason;
 }
 
 }  // namespace
@@ -318,18 +331,17 @@ PageReadStatus DecodeBookPage(Archive &archive, const BookPage &page,
                               const PageDecodeRequest &request, PageDecodeState &state,
                               PageImage &out, PageSearch *search) {
     if (const std::optional<DrawnPage> drawn = archive.drawnPage(page.position)) {
-        if (!RenderPage(drawnSize(*drawn), request, drawn->draw, out)) {
-            return PageReadStatus::NotImage;
-        }
-        NotePageSize(out.ownSize, request.fitScreen, state);
-        return PageReadStatus::Decoded;
+        const PageReadStatus rendered = RenderPage(drawnSize(*drawn), request, drawn->draw, out);
+        if (rendered == PageReadStatus::Read) NotePageSize(out.ownSize, request.fitScreen, state);
+        return rendered;
     }
     QByteArray data;
     const PageReadStatus read = ReadPageData(archive, page, data, search);
-    if (read != PageReadStatus::Decoded) return read;
-    if (!DecodePageData(data, request, out)) return notDecoded(data, search);
+    if (read != PageReadStatus::Read) return read;
+    const PageReadStatus decoded = DecodePageData(data, request, out);
+    if (decoded != PageReadStatus::Read) return notDecoded(data, search, decoded);
     NotePageSize(out.ownSize, request.fitScreen, state);
-    return PageReadStatus::Decoded;
+    return PageReadStatus::Read;
 }
 
 PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
@@ -338,21 +350,24 @@ PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
     if (const std::optional<DrawnPage> drawn = archive.drawnPage(page.position)) {
         ownSize = drawnSize(*drawn);
         const bool bounded = (long long)ownSize.width * (long long)ownSize.height <= kMaxPagePixels;
-        return bounded ? PageReadStatus::Decoded : PageReadStatus::NotImage;
+        return bounded ? PageReadStatus::Read : PageReadStatus::OverPixelBound;
     }
     QByteArray data;
     const PageReadStatus read = ReadPageData(archive, page, data, search);
-    if (read != PageReadStatus::Decoded) return read;
+    if (read != PageReadStatus::Read) return read;
     PageHeader header(data, request);
-    if (!header.sound()) return notDecoded(data, search);
+    if (header.verdict() != PageReadStatus::Read) {
+        return notDecoded(data, search, header.verdict());
+    }
     if (header.plan()) {
         ownSize = header.plan()->own;
-        return PageReadStatus::Decoded;
+        return PageReadStatus::Read;
     }
     PageImage decoded;  // the header does not tell: only a decode does
-    if (!header.decode(decoded)) return notDecoded(data, search);
+    const PageReadStatus status = header.decode(decoded);
+    if (status != PageReadStatus::Read) return notDecoded(data, search, status);
     ownSize = decoded.ownSize;
-    return PageReadStatus::Decoded;
+    return PageReadStatus::Read;
 }
 
 long long DecodedPageCount() {

@@ -19,11 +19,22 @@
 #include "geometry.h"
 #include "page_list.h"
 
+// What reading a page comes to: the page, the end of the book, or no image, for its reason.
 enum class PageReadStatus {
-    Decoded,   // `out` holds the page
-    NotImage,  // not an image, above kMaxPageBytes, unreadable, or above a pixel bound
-    Missing,   // the member cannot be located: the book ends here
+    Read,     // the page was read (and decoded, by the calls that decode): `out` holds it
+    Missing,  // the member cannot be located: the book ends here
+    // No image:
+    NoSignature,     // its first bytes are no image format's header
+    OverByteLimit,   // above kMaxPageBytes uncompressed
+    Truncated,       // its bytes cannot be read in full, or they do not decode
+    OverPixelBound,  // it declares, or its redraw or its decode needs, more than a pixel bound
+    TooManyScans,    // a JPEG of more than kMaxJpegScans scans
+    SearchSpent,     // not read: the search for a page that is an image spent its budget
 };
+
+inline bool IsNotImage(PageReadStatus status) {
+    return status != PageReadStatus::Read && status != PageReadStatus::Missing;
+}
 
 // The viewer's `_imagesize` and `toResize`, carried from one decode to the next.
 struct PageDecodeState {
@@ -90,17 +101,19 @@ PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &
 
 // Decodes page data for `request`, redrawing it where the fit rules ask (fitScreen: fitted to
 // the screen for the orientation; otherwise only a page above the size limit, made smaller).
-// False when the data is no image or breaks a bound; `out` is set only on true.
-bool DecodePageData(const QByteArray &data, const PageDecodeRequest &request, PageImage &out);
+// Why the data is no image when it is none or breaks a bound; `out` is set only on Read.
+PageReadStatus DecodePageData(const QByteArray &data, const PageDecodeRequest &request,
+                              PageImage &out);
 
 // Draws `size` pixels of a page that is drawn rather than decoded.
 using PageRender = std::function<QImage(QSize size)>;
 
 // A page drawn by `render` (a PDF page) whose own size, in points, is `ownSize`: the fit rules
 // as for a decoded page, and a bitmap of the pixels it covers at the zoom it is shown at, up to
-// kMaxBitmapPixels, however small its own size. False when a bound is broken or the drawing fails.
-bool RenderPage(CGSize ownSize, const PageDecodeRequest &request, const PageRender &render,
-                PageImage &out);
+// kMaxBitmapPixels, however small its own size: OverPixelBound when a bound is broken,
+// Truncated when the drawing fails.
+PageReadStatus RenderPage(CGSize ownSize, const PageDecodeRequest &request,
+                          const PageRender &render, PageImage &out);
 
 // The bitmap's size for a page of `size` points whose own size is `ownSize`, shown at `zoom` on
 // a screen of `devicePixelRatio`: the device pixels it covers, bounded as above.
@@ -114,7 +127,7 @@ QSize RedrawSize(CGSize own, const PageDecodeRequest &request);
 void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state);
 
 // ReadPageData, DecodePageData and NotePageSize in turn: the viewer's decode of a page.
-// `state` changes only on Decoded; `out` is set only then. A page read whole that does not
+// `state` changes only on Read; `out` is set only then. A page read whole that does not
 // decode is spent from `search`.
 PageReadStatus DecodeBookPage(Archive &archive, const BookPage &page,
                               const PageDecodeRequest &request, PageDecodeState &state,
@@ -123,7 +136,7 @@ PageReadStatus DecodeBookPage(Archive &archive, const BookPage &page,
 // What DecodeBookPage would answer, and the page's own size, from the page's data and its
 // image header alone: a page passed over on the way to another is read but not decoded. Only an
 // image whose header does not declare its size is decoded; one whose header is sound but whose
-// pixels are not counts as an image. `ownSize` is set only on Decoded. A page read whole that is
+// pixels are not counts as an image. `ownSize` is set only on Read. A page read whole that is
 // found to be no image is spent from `search`.
 PageReadStatus ProbeBookPage(Archive &archive, const BookPage &page,
                              const PageDecodeRequest &request, CGSize &ownSize,

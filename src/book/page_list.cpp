@@ -1,18 +1,12 @@
 #include "page_list.h"
 
-#include <sys/stat.h>
-
-#include <QFile>
 #include <algorithm>
 #include <numeric>
 
-#include "book_formats.h"
+#include "book_file.h"
 #include "file_manager.h"
 #include "host_paths.h"
-#include "pdf_book.h"
 #include "reader_settings.h"
-#include "stream_archive.h"
-#include "zip_archive.h"
 
 PageOrder ChosenPageOrder() {
     return readerSettings.naturalPageOrder ? PageOrder::Natural : PageOrder::CodeValue;
@@ -45,23 +39,17 @@ std::vector<BookPage> ReadPageList(Archive &archive, PageOrder order) {
     return ReadPageSequence(archive, order).pages;
 }
 
-std::unique_ptr<Archive> OpenBookArchive(const QString &logicalPath) {
+std::shared_ptr<const BookFile> OpenBookFile(const QString &logicalPath) {
     const QByteArray hostPath = HostPathBytes(logicalPath);
-    struct stat info;
-    if (hostPath.isEmpty() || ::stat(hostPath.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return nullptr;
-    }
-    return OpenHostArchive(hostPath);
+    return hostPath.isEmpty() ? nullptr : BookFile::open(hostPath);
+}
+
+std::unique_ptr<Archive> OpenBookArchive(const QString &logicalPath) {
+    const std::shared_ptr<const BookFile> file = OpenBookFile(logicalPath);
+    return file ? OpenArchive(*file) : nullptr;
 }
 
 std::unique_ptr<Archive> OpenHostArchive(const QByteArray &hostPath) {
-    switch (BookFormatOf(hostPath)) {
-        case BookFormat::Stream:
-            return StreamArchive::open(hostPath);
-        case BookFormat::Pdf:
-            return PdfBook::open(QFile::decodeName(hostPath));
-        case BookFormat::Zip:
-            break;
-    }
-    return ZipArchive::open(hostPath);
+    const std::shared_ptr<const BookFile> file = BookFile::open(hostPath);
+    return file ? OpenArchive(*file) : nullptr;
 }

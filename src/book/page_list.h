@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive.h"
+#include "book_file.h"
 
 // The orders a book's pages are read in. CodeValue sorts by QString::compare (case-sensitive
 // code units, digits as characters: 10.jpg before 2.jpg); stored reading positions count pages
@@ -33,6 +34,8 @@ std::vector<BookPage> ReadPageList(Archive &archive, PageOrder order = PageOrder
 // Opens the book at a logical path (see host_paths.h); nullptr when the path is not reachable
 // or the file is not a readable archive.
 std::unique_ptr<Archive> OpenBookArchive(const QString &logicalPath);
+// The file of the book at a logical path; nullptr when it is not reachable (see BookFile::open).
+std::shared_ptr<const BookFile> OpenBookFile(const QString &logicalPath);
 
-// Opens the archive at a path on this machine; nullptr when it is none.
+// Opens the archive at a path on this machine; nullptr when it is none (see BookFile::open).
 std::unique_ptr<Archive> OpenHostArchive(const QByteArray &hostPath);

@@ -54,12 +54,6 @@ bool CutHalf(PageImage &image, PageHalf half, ReadingDirection direction,
     return true;
 }
 
-PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
-                         const PageDecodeRequest &request, const PreparedFor &shape) {
-    const std::unique_ptr<Archive> archive = OpenHostArchive(hostPath);
-    return PreparePage(archive.get(), page, request, shape);
-}
-
 PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
                          const PreparedFor &shape) {
     PreparedPage prepared;
@@ -69,7 +63,7 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
     PageSearch search;
     prepared.status = DecodeBookPage(*archive, page, request, state, prepared.image, &search);
     prepared.wasted = search.wastedBytes();
-    if (prepared.status != PageReadStatus::Decoded) return prepared;
+    if (prepared.status != PageReadStatus::Read) return prepared;
     CutHalf(prepared.image, shape.half, shape.direction, request);
     if (shape.panels) prepared.panels = FindPagePanels(prepared.image.bitmap, shape.direction);
     return prepared;
@@ -77,52 +71,18 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
 
 PagePreparer::PagePreparer(QObject *parent) : QObject(parent) {}
 
-PagePreparer::~PagePreparer() {
-    if (!m_worker.joinable()) return;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_quit = true;
-    }
-    m_wake.notify_one();
-    m_worker.join();
-}
-
-void PagePreparer::work() {
-    // The archive stays open from one page of a book to the next: a solid archive's stream then
-    // goes on from where the last page left it, instead of from the archive's start.
-    std::unique_ptr<Archive> archive;
-    std::optional<std::pair<uint64_t, QByteArray>> archiveOf;  // its book and file
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_quit || m_job; });
-        if (m_quit) return;
-        const Job job = std::move(*m_job);
-        m_job.reset();
-        lock.unlock();
-        if (archiveOf != std::pair(job.key.book, job.hostPath)) {
-            archive = OpenHostArchive(job.hostPath);
-            archiveOf = std::pair(job.key.book, job.hostPath);
-        }
-        PreparedPage page = PreparePage(archive.get(), job.page, job.request, job.key);
-        lock.lock();
-        m_result = std::move(page);
-        m_resultReady.notify_one();
-        QMetaObject::invokeMethod(this, "finished", Qt::QueuedConnection);
-    }
-}
-
-void PagePreparer::prepare(const QByteArray &hostPath, const BookPage &page, const PreparedFor &key,
-                           const PageDecodeRequest &request) {
+void PagePreparer::prepare(std::shared_ptr<const BookFile> book, const BookPage &page,
+                           const PreparedFor &key, const PageDecodeRequest &request) {
     if (m_wanted == key) return;  // held, known, or under way already
     m_wanted = key;
     if (m_page && m_page->first != key) m_page.reset();
-    std::erase_if(m_notImages, [&](const PreparedFor &known) { return !SameDecode(known, key); });
+    std::erase_if(m_notImages, [&](const auto &known) { return !SameDecode(known.first, key); });
     if (m_notImages.empty()) m_chain = {};
     if (holdsPage(key) || knowsNotImage(key)) return;
     if (m_chain.pages >= kMaxChainedNotImages || m_chain.wasted >= kPageSearchBudgetBytes) {
         return;  // the chain of pages that are no image has gone far enough
     }
-    const Job job{hostPath, page, key, request};
+    const Job job{std::move(book), page, key, request};
     if (m_running) {
         m_next = job;
     } else {
@@ -133,15 +93,13 @@ void PagePreparer::prepare(const QByteArray &hostPath, const BookPage &page, con
 void PagePreparer::start(const Job &job) {
     m_running = true;
     m_runningFor = job.key;
-    {
+    m_worker.run(job.book, [this, job](const ArchiveWorker::ArchiveAccess &archive) {
+        PreparedPage page = PreparePage(archive(), job.page, job.request, job.key);
         const std::lock_guard lock(m_mutex);
-        m_job = job;
-    }
-    if (m_worker.joinable()) {
-        m_wake.notify_one();
-    } else {
-        m_worker = std::thread([this] { work(); });
-    }
+        m_result = std::move(page);
+        m_resultReady.notify_one();
+        QMetaObject::invokeMethod(this, "finished", Qt::QueuedConnection);
+    });
 }
 
 void PagePreparer::finished() {
@@ -171,8 +129,8 @@ bool PagePreparer::takeInResult() {
     const PreparedFor key = m_runningFor;
     bool wanted = false;
     if (m_wanted == key && result.status != PageReadStatus::Missing) {
-        if (result.status == PageReadStatus::NotImage) {
-            m_notImages.push_back(key);
+        if (IsNotImage(result.status)) {
+            m_notImages.emplace_back(key, result.status);
             ++m_chain.pages;
             m_chain.wasted += result.wasted;
         } else {
@@ -190,9 +148,9 @@ bool PagePreparer::takeInResult() {
 }
 
 std::optional<PreparedPage> PagePreparer::take(const PreparedFor &key) {
-    if (knowsNotImage(key)) {
+    if (const std::optional<PageReadStatus> reason = notImageReason(key)) {
         PreparedPage notImage;
-        notImage.status = PageReadStatus::NotImage;
+        notImage.status = *reason;
         return notImage;
     }
     if (!m_page || m_page->first != key) {
@@ -217,6 +175,9 @@ void PagePreparer::dropOtherDecodes(const PreparedFor &key) {
     if (m_page && !SameDecode(m_page->first, key)) m_page.reset();
 }
 
-bool PagePreparer::knowsNotImage(const PreparedFor &key) const {
-    return std::find(m_notImages.begin(), m_notImages.end(), key) != m_notImages.end();
+std::optional<PageReadStatus> PagePreparer::notImageReason(const PreparedFor &key) const {
+    const auto known = std::find_if(m_notImages.begin(), m_notImages.end(),
+                                    [&](const auto &notImage) { return notImage.first == key; });
+    if (known == m_notImages.end()) return std::nullopt;
+    return known->second;
 }

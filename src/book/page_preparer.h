@@ -6,15 +6,15 @@
 // another book, page, orientation, fit or zoom is dropped, never handed out.
 // Everything but the decode itself stays on the thread that owns the preparer.
 
-#include <QByteArray>
 #include <QObject>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "archive_worker.h"
 #include "page_decoder.h"
 #include "page_list.h"
 #include "panel_cursor.h"
@@ -42,7 +42,7 @@ struct PreparedFor {
 
 struct PreparedPage {
     PageReadStatus status = PageReadStatus::Missing;
-    PageImage image;                   // set when Decoded
+    PageImage image;                   // set when Read
     std::optional<PagePanels> panels;  // found on the decoded bitmap when asked for
     qint64 wasted = 0;  // what the page cost a search when it is no image (see PageSearch)
 };
@@ -52,13 +52,9 @@ struct PreparedPage {
 // it search for themselves. Each link costs the owner's thread a look over the chain.
 inline constexpr int kMaxChainedNotImages = 64;
 
-// The worker's whole job: opens the archive on its own (an archive handle serves one thread),
-// reads and decodes one page, closes the archive, keeps the half of it `shape.half` asks for
-// (CutHalf) and with `shape.panels` finds its panels on the bitmap, in `shape.direction`'s
-// order. Missing when the archive does not open.
-PreparedPage PreparePage(const QByteArray &hostPath, const BookPage &page,
-                         const PageDecodeRequest &request, const PreparedFor &shape = {});
-// The same on an archive already open (nullptr: none), which is left open.
+// The worker's whole job: reads and decodes one page of an archive open on its thread (nullptr:
+// none, and the page is Missing), keeps the half of it `shape.half` asks for (CutHalf) and with
+// `shape.panels` finds its panels on the bitmap, in `shape.direction`'s order.
 PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
                          const PreparedFor &shape = {});
 // Whether `half` of a page of `ownSize` is cut from it: asked for, of a page wider than tall.
@@ -73,14 +69,13 @@ bool CutHalf(PageImage &image, PageHalf half, ReadingDirection direction,
 class PagePreparer : public QObject {
     Q_OBJECT
 public:
+    // On destruction it waits for a page under way (which touches nothing but its own job).
     explicit PagePreparer(QObject *parent = nullptr);
-    // Waits for a page under way (which touches nothing but its own job).
-    ~PagePreparer() override;
 
-    // Prepares `page` of the archive at `hostPath` for `key`, dropping a held page made for
-    // anything else. One page is decoded at a time: a request made while another is under way
-    // starts when that one ends (and the older one is dropped then).
-    void prepare(const QByteArray &hostPath, const BookPage &page, const PreparedFor &key,
+    // Prepares `page` of `book` for `key`, dropping a held page made for anything else. One
+    // page is decoded at a time: a request made while another is under way starts when that
+    // one ends (and the older one is dropped then).
+    void prepare(std::shared_ptr<const BookFile> book, const BookPage &page, const PreparedFor &key,
                  const PageDecodeRequest &request);
     // What was prepared for exactly `key`, handed over once: a decoded page or a page that is
     // no image. Nothing for a page still under way, a Missing page or another key; a page held
@@ -95,13 +90,15 @@ public:
     // Drops a page held that was made for another book, orientation, fit or screen than `key`.
     void dropOtherDecodes(const PreparedFor &key);
 
-    // Whether a decoded page is held for `key`; whether `key`'s page was found to be no image.
+    // Whether a decoded page is held for `key`.
     bool holdsPage(const PreparedFor &key) const { return m_page && m_page->first == key; }
     // The decoded page held for `key`, left held; null when there is none.
     const PageImage *peek(const PreparedFor &key) const {
         return holdsPage(key) ? &m_page->second.image : nullptr;
     }
-    bool knowsNotImage(const PreparedFor &key) const;
+    // Why `key`'s page was found to be no image; nothing when it was not.
+    std::optional<PageReadStatus> notImageReason(const PreparedFor &key) const;
+    bool knowsNotImage(const PreparedFor &key) const { return notImageReason(key).has_value(); }
     // Whether `key` is the last page asked for, and not dropped since.
     bool wants(const PreparedFor &key) const { return m_wanted == key; }
     bool holdsAnything() const { return m_page.has_value() || !m_notImages.empty(); }
@@ -113,7 +110,7 @@ signals:
 
 private:
     struct Job {
-        QByteArray hostPath;
+        std::shared_ptr<const BookFile> book;
         BookPage page;
         PreparedFor key;
         PageDecodeRequest request;
@@ -126,17 +123,12 @@ private:
     Q_INVOKABLE void finished();
     // Takes in the worker's result, if it is still to be taken in; whether it is a page wanted.
     bool takeInResult();
-    void work();
 
-    // The worker, started with the first page asked for. It and the owner's thread meet only
-    // here: a job handed over, a result handed back (then the owner is told by a queued call).
-    std::thread m_worker;
+    // The worker and the owner's thread meet only here: a job handed over to the worker, a
+    // result handed back (then the owner is told by a queued call).
     std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::condition_variable m_resultReady;
-    std::optional<Job> m_job;
     std::optional<PreparedPage> m_result;
-    bool m_quit = false;
 
     // The rest belongs to the owner's thread.
     bool m_running = false;
@@ -144,10 +136,12 @@ private:
     std::optional<PreparedFor> m_wanted;  // the last request; none once cleared
     std::optional<Job> m_next;            // the last request, waiting for the running one
     std::optional<std::pair<PreparedFor, PreparedPage>> m_page;
-    std::vector<PreparedFor> m_notImages;
+    std::vector<std::pair<PreparedFor, PageReadStatus>> m_notImages;  // and why each is none
     // The pages found to be no image since the last page that decoded, and what they spent.
     struct Chain {
         int pages = 0;
         qint64 wasted = 0;
     } m_chain;
+
+    ArchiveWorker m_worker;  // last: it ends before what its jobs touch
 };

@@ -16,7 +16,7 @@ PageReadStatus DecodePageThumbnail(Archive &archive, const BookPage &page, QSize
     PageDecodeState unused;
     PageImage image;
     const PageReadStatus status = DecodeBookPage(archive, page, request, unused, image);
-    if (status != PageReadStatus::Decoded) return status;
+    if (status != PageReadStatus::Read) return status;
     out = std::move(image.bitmap);
     if (out.width() > pixelBox.width() || out.height() > pixelBox.height()) {
         out = out.scaled(pixelBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -15,6 +15,6 @@ inline constexpr CGSize kThumbnailBox{30.0f, 40.0f};
 QSize ThumbnailPixelBox(qreal devicePixelRatio);
 
 // Reads and decodes `page` as a picture that fits `pixelBox` whole, keeping its proportions; on
-// Decoded `out` holds it, otherwise the page is no image (or Missing: not in the archive).
+// Read `out` holds it, otherwise the page is no image (or Missing: not in the archive).
 PageReadStatus DecodePageThumbnail(Archive &archive, const BookPage &page, QSize pixelBox,
                                    QImage &out);

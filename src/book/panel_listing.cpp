@@ -37,8 +37,8 @@ bool WriteBookPanels(const QByteArray &hostPath, ReadingDirection direction, std
     for (size_t index = 0; index < pages.size(); ++index) {
         QByteArray data;
         PageImage image;
-        if (ReadPageData(*archive, pages[index], data) != PageReadStatus::Decoded ||
-            !DecodePageData(data, kPanelDecode, image))
+        if (ReadPageData(*archive, pages[index], data) != PageReadStatus::Read ||
+            DecodePageData(data, kPanelDecode, image) != PageReadStatus::Read)
             continue;
         const QSize own(int(image.ownSize.width), int(image.ownSize.height));
         const QSize bitmap = image.bitmap.size();

@@ -1,8 +1,11 @@
 #include "stream_archive.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 
+#include "book_file.h"
 #include "libarchive_api.h"
 #include "member_name.h"
 #include "utf8_names.h"
@@ -56,6 +59,7 @@ private:
 
 StreamArchive::StreamArchive(const QByteArray &source, bool inMemory)
     : m_source(source), m_inMemory(inMemory) {
+    if (!inMemory) m_descriptor = OpenRegularFile(source);
     // An archive whose first header reads (or that ends at once) is one; its members are
     // listed only when asked for, so that a second reader of the same book costs no pass.
     m_valid = seekHeader(0) != nullptr || m_atEnd;
@@ -101,6 +105,7 @@ const std::vector<StreamMember> &StreamArchive::listing() {
 
 StreamArchive::~StreamArchive() {
     close();
+    if (m_descriptor >= 0) ::close(m_descriptor);
 }
 
 bool StreamArchive::start() {
@@ -114,10 +119,12 @@ bool StreamArchive::start() {
     m_dataRead = false;
     m_atEnd = false;
     ++m_passes;
-    const int opened =
-        m_inMemory
-            ? archive_read_open_memory(m_archive, m_source.constData(), size_t(m_source.size()))
-            : archive_read_open_filename(m_archive, m_source.constData(), kReadBlockBytes);
+    // Every pass reads the file opened first, from its start.
+    const bool rewound = m_descriptor >= 0 && ::lseek(m_descriptor, 0, SEEK_SET) == 0;
+    const int opened = m_inMemory ? archive_read_open_memory(m_archive, m_source.constData(),
+                                                             size_t(m_source.size()))
+                       : rewound  ? archive_read_open_fd(m_archive, m_descriptor, kReadBlockBytes)
+                                  : ARCHIVE_FATAL;
     if (opened != ARCHIVE_OK) {
         close();
         return false;

@@ -60,6 +60,7 @@ private:
 
     QByteArray m_source;  // a path on this machine, or the archive's bytes
     bool m_inMemory = false;
+    int m_descriptor = -1;  // the file at the path, opened once
     std::vector<StreamMember> m_members;
     bool m_listed = false;
     bool m_valid = false;

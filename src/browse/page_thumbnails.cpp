@@ -17,15 +17,15 @@ struct Made {
 
 // A worker's job: the picture from the disk cache, else decoded (and then kept there).
 Made makeThumbnail(ThumbnailCache &cache, std::mutex &cacheMutex, const ThumbnailKey &key,
-                   const BookPage &page) {
+                   const BookPage &page, const ArchiveWorker::ArchiveAccess &book) {
     {
         const std::lock_guard lock(cacheMutex);
         if (std::optional<QImage> cached = cache.find(key)) return {std::move(*cached), true};
     }
-    const std::unique_ptr<Archive> archive = OpenHostArchive(key.bookPath);
+    Archive *const archive = book();
     QImage picture;
     if (!archive ||
-        DecodePageThumbnail(*archive, page, key.pixels, picture) != PageReadStatus::Decoded) {
+        DecodePageThumbnail(*archive, page, key.pixels, picture) != PageReadStatus::Read) {
         return {};
     }
     const std::lock_guard lock(cacheMutex);
@@ -36,16 +36,11 @@ Made makeThumbnail(ThumbnailCache &cache, std::mutex &cacheMutex, const Thumbnai
 }  // namespace
 
 PageThumbnails::PageThumbnails(const QString &cacheDirectory, qint64 cacheBytes, QObject *parent)
-    : QObject(parent), m_cache(cacheDirectory, cacheBytes) {
-    m_workers.setMaxThreadCount(kThumbnailWorkers);
-}
-
-PageThumbnails::~PageThumbnails() {
-    m_workers.waitForDone();
-}
+    : QObject(parent), m_cache(cacheDirectory, cacheBytes) {}
 
 void PageThumbnails::clear() {
     ++m_book;
+    m_file.reset();
     m_pages.clear();
     m_rank = nullptr;
     m_asked.clear();
@@ -61,6 +56,7 @@ void PageThumbnails::setBook(const QString &logicalPath, std::vector<BookPage> p
     const QByteArray hostPath = HostPathBytes(logicalPath);
     struct stat info;
     if (hostPath.isEmpty() || ::stat(hostPath.constData(), &info) != 0) return;
+    m_file = BookFile::open(hostPath);
     m_key.bookPath = hostPath;
     m_key.bookSize = info.st_size;
     m_key.bookModified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
@@ -100,29 +96,33 @@ void PageThumbnails::scheduleNext() {
 void PageThumbnails::startNext() {
     if (!m_rank) return;
     std::erase_if(m_asked, [&](int row) { return m_rank(row) < 0; });
-    while (m_running < kThumbnailWorkers && !m_asked.empty()) {
+    for (int worker = 0; worker < kThumbnailWorkers && !m_asked.empty(); ++worker) {
+        if (m_busy[size_t(worker)]) continue;
         const auto next = std::min_element(m_asked.begin(), m_asked.end(),
                                            [&](int a, int b) { return m_rank(a) < m_rank(b); });
-        start(*next);
+        start(worker, *next);
         m_asked.erase(next);
     }
 }
 
-void PageThumbnails::start(int row) {
-    ++m_running;
+void PageThumbnails::start(int worker, int row) {
+    m_busy[size_t(worker)] = true;
     ThumbnailKey key = m_key;
     key.member = m_pages[size_t(row)].name;
     key.memberIndex = m_pages[size_t(row)].position.index;
-    m_workers.start([this, book = m_book, row, key = std::move(key), page = m_pages[size_t(row)]] {
-        const Made made = makeThumbnail(m_cache, m_cacheMutex, key, page);
-        QMetaObject::invokeMethod(this, "finished", Qt::QueuedConnection, Q_ARG(quint64, book),
-                                  Q_ARG(int, row), Q_ARG(QImage, made.picture),
-                                  Q_ARG(bool, made.fromCache));
-    });
+    m_workers[size_t(worker)].run(
+        m_file, [this, worker, book = m_book, row, key = std::move(key),
+                 page = m_pages[size_t(row)]](const ArchiveWorker::ArchiveAccess &archive) {
+            const Made made = makeThumbnail(m_cache, m_cacheMutex, key, page, archive);
+            QMetaObject::invokeMethod(this, "finished", Qt::QueuedConnection, Q_ARG(int, worker),
+                                      Q_ARG(quint64, book), Q_ARG(int, row),
+                                      Q_ARG(QImage, made.picture), Q_ARG(bool, made.fromCache));
+        });
 }
 
-void PageThumbnails::finished(quint64 book, int row, const QImage &picture, bool fromCache) {
-    --m_running;
+void PageThumbnails::finished(int worker, quint64 book, int row, const QImage &picture,
+                              bool fromCache) {
+    m_busy[size_t(worker)] = false;
     if (book == m_book) {
         if (picture.isNull()) {
             m_none.insert(row);

@@ -10,29 +10,29 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThreadPool>
+#include <array>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
 
-#include "archive.h"
+#include "archive_worker.h"
 #include "thumbnail_cache.h"
 
 // What the pictures kept in memory weigh at most: a few hundred rows on a dense screen.
 inline constexpr qint64 kThumbnailMemoryBytes = 24ll * 1024 * 1024;
 // A picture is mostly the page's entropy decoding, which no reduced scale saves: two workers, one
-// per core, make a screen of them in half the time.
+// per core, make a screen of them in half the time. Each keeps the book open from one picture to
+// the next.
 inline constexpr int kThumbnailWorkers = 2;
 
 class PageThumbnails : public QObject {
     Q_OBJECT
 public:
     // Pictures are kept on disk in `cacheDirectory`, bounded by `cacheBytes`.
+    // On destruction it waits for the pictures under way.
     explicit PageThumbnails(const QString &cacheDirectory, qint64 cacheBytes = kThumbnailCacheBytes,
                             QObject *parent = nullptr);
-    // Waits for the pictures under way.
-    ~PageThumbnails() override;
 
     // How much a row is wanted now: 0 on screen, 1 near it, -1 no longer (it is then not made).
     using RowRank = std::function<int(int row)>;
@@ -57,22 +57,23 @@ signals:
 private:
     // Called on the owner's thread with what the worker made; by name, so that the call is made
     // and delivered inside Qt (see PagePreparer::finished).
-    Q_INVOKABLE void finished(quint64 book, int row, const QImage &picture, bool fromCache);
+    Q_INVOKABLE void finished(int worker, quint64 book, int row, const QImage &picture,
+                              bool fromCache);
     void scheduleNext();
     void startNext();
-    void start(int row);
+    void start(int worker, int row);
     void keep(int row, const QImage &picture);
 
-    QThreadPool m_workers;
     std::mutex m_cacheMutex;  // the workers take turns at the cache's files and its count
     ThumbnailCache m_cache;
 
     quint64 m_book = 0;  // counts the books set, so a late picture of another is dropped
+    std::shared_ptr<const BookFile> m_file;
     ThumbnailKey m_key;  // the book's part of every picture's key
     std::vector<BookPage> m_pages;
     RowRank m_rank;
     std::vector<int> m_asked;  // rows asked for and not started, in the order asked
-    int m_running = 0;         // pictures under way
+    std::array<bool, kThumbnailWorkers> m_busy{};
     bool m_nextScheduled = false;
 
     QHash<int, QImage> m_made;
@@ -81,4 +82,7 @@ private:
     QSet<int> m_none;  // rows that are no image
     int m_decoded = 0;
     int m_cached = 0;
+
+    // Last: they end before what their jobs touch.
+    std::array<ArchiveWorker, kThumbnailWorkers> m_workers;
 };

@@ -168,12 +168,12 @@ void ImageView::sharpenShownPage() {
     PageDecodeRequest request = m_book.decodeRequest();
     request.orient = key.orient;
     request.zoom = zoom;
-    m_sharpener->prepare(m_book.hostPath(), m_book.page(current), key, request);
+    m_sharpener->prepare(m_book.file(), m_book.page(current), key, request);
 }
 
 void ImageView::showSharpPage() {
     std::optional<PreparedPage> sharp = m_sharpener->take(sharpFor());
-    if (!sharp || sharp->status != PageReadStatus::Decoded) return;
+    if (!sharp || sharp->status != PageReadStatus::Read) return;
     m_book.holdSharper(holderOf(_currentscroll), sharp->image.bitmap);
     _currentscroll->replaceImage(UIImage(std::move(sharp->image.bitmap), sharp->image.size));
 }

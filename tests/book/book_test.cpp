@@ -1,16 +1,15 @@
 // The open book without a window: the steps through it and the positions they store, turns that
 // pass their pages at once and show only the last, and the page prepared ahead.
 
-#include "book.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
 
+#include "book_fixture.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_images.h"
@@ -20,20 +19,7 @@
 
 namespace {
 
-const char kBook[] = "/var/mobile/Media/Comic/book.zip";
 constexpr int32_t kStoredBefore = 7;
-
-// Shows pages on a portrait screen of 320 x 480 points, and leaves at the end of the book as the
-// application does.
-class Owner : public BookOwner {
-public:
-    void bookFileEnd() override {
-        ++ends;
-        IsViewingComic = 0;
-    }
-    PageDecodeRequest pageTarget() const override { return {1, false, {320, 480}, 1.0, 0.0f}; }
-    int ends = 0;
-};
 
 // A book from a layout: one member a character, 'I' an image, 'T' a text; page i, when an image,
 // is 100 + 10 i pixels wide, so pages are told apart by their sizes.
@@ -51,19 +37,8 @@ float WidthOf(const LookedPage &looked) {
     return looked.page ? looked.page->image.ownSize.width : 0.0f;
 }
 
-class BookTest : public testing::Test {
+class BookTest : public BookFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        SetHostRoots(m_dir.filePath("comics"), m_dir.filePath("state"));
-        InitPrefs();
-        prefData.fitScreen = 0;
-        std::memset(pageData, 0, sizeof pageData);
-        PagesCnt = 0;
-        IsViewingComic = 0;
-    }
-    void TearDown() override { IsViewingComic = 0; }
-
     // Opens the book at `page` and shows that page, with the reading position stored before.
     void open(const std::string &layout, int page) {
         ASSERT_TRUE(WriteBook(layout));
@@ -79,10 +54,6 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_book.isPreparing(); }));
     }
-
-    QTemporaryDir m_dir;
-    Owner m_owner;
-    Book m_book{m_owner};
 };
 
 struct StepCase {
@@ -144,6 +115,28 @@ TEST_F(BookTest, AFileThatIsNoArchiveShowsNothingAndSendsNoEnd) {
     EXPECT_FALSE(m_book.isOpen());
     EXPECT_EQ(m_book.lookAtPage(PageVisit::Show).result, -1);
     EXPECT_EQ(m_owner.ends, 0);
+}
+
+// The book reads on from the file it opened, on every thread, whatever its name comes to lead
+// to while it is open: another archive, or a pipe nobody writes to (which must not be waited on).
+TEST_F(BookTest, ReadsOnFromTheFileOpenedWhenItsNameIsTaken) {
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "another archive");
+        open("IIII", 0);
+        IsViewingComic = 1;
+        ASSERT_TRUE(QFile::remove(HostPath(kBook)));
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(HostPath(kBook)).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(
+                ZipBuilder().add("10.png", MakePage({999, 150}, 9, "png")).write(HostPath(kBook)));
+        }
+        for (float width : {110, 120, 130})
+            EXPECT_EQ(WidthOf(m_book.stepForward(PageVisit::Show)), width);
+        EXPECT_EQ(WidthOf(m_book.stepBackward(PageVisit::Show)), 120);
+        waitForRest();
+        ASSERT_TRUE(QFile::remove(HostPath(kBook)));
+    }
 }
 
 struct BurstCase {
@@ -284,17 +277,17 @@ TEST_F(BookTest, ATurnToAPageUnderWayTakesItFromItsWorker) {
 TEST_F(BookTest, APageHeldIsFoundWithoutADecode) {
     open("III", 0);
     std::optional<Page> first;
-    ASSERT_EQ(m_book.find(0, m_book.preparedFor(0), first), PageReadStatus::Decoded);
+    ASSERT_EQ(m_book.find(0, m_book.preparedFor(0), first), PageReadStatus::Read);
     m_book.hold(1, *first);
     const long long decodedBefore = DecodedPageCount();
     std::optional<Page> again;
-    EXPECT_EQ(m_book.find(0, m_book.preparedFor(0), again), PageReadStatus::Decoded);
+    EXPECT_EQ(m_book.find(0, m_book.preparedFor(0), again), PageReadStatus::Read);
     EXPECT_EQ(again->image.bitmap, first->image.bitmap);
     EXPECT_EQ(DecodedPageCount(), decodedBefore);
     // Made for another decode, it is not that page.
     prefData.fitScreen = 1;
     std::optional<Page> fitted;
-    EXPECT_EQ(m_book.find(0, m_book.preparedFor(0), fitted), PageReadStatus::Decoded);
+    EXPECT_EQ(m_book.find(0, m_book.preparedFor(0), fitted), PageReadStatus::Read);
     EXPECT_EQ(DecodedPageCount(), decodedBefore + 1);
     EXPECT_EQ(fitted->image.size, CGSizeMake(320, 480));
 }

@@ -45,7 +45,7 @@ bool near(QRgb a, QRgb b) {
 TEST_P(CodecPageTest, DecodesAtItsOwnSizeWithItsPixels) {
     const QSize size(200, 300);
     PageImage image;
-    ASSERT_EQ(decodeInBook(page(size), PageDecodeRequest{}, image), PageReadStatus::Decoded);
+    ASSERT_EQ(decodeInBook(page(size), PageDecodeRequest{}, image), PageReadStatus::Read);
     EXPECT_EQ(image.ownSize.width, 200);
     EXPECT_EQ(image.ownSize.height, 300);
     const QImage drawn = DrawPage(size, 7);
@@ -61,7 +61,7 @@ TEST_P(CodecPageTest, FollowsTheFitRules) {
     PageDecodeRequest request;
     request.fitScreen = true;
     PageImage image;
-    ASSERT_EQ(decodeInBook(page({800, 1200}), request, image), PageReadStatus::Decoded);
+    ASSERT_EQ(decodeInBook(page({800, 1200}), request, image), PageReadStatus::Read);
     EXPECT_EQ(image.size.width, 320);
     EXPECT_EQ(image.size.height, 480);
     EXPECT_EQ(image.flag, 1);
@@ -71,7 +71,7 @@ TEST_P(CodecPageTest, ACutFileIsNoImage) {
     const QByteArray whole = page({200, 300});
     PageImage image;
     EXPECT_EQ(decodeInBook(whole.left(whole.size() / 2), PageDecodeRequest{}, image),
-              PageReadStatus::NotImage);
+              PageReadStatus::Truncated);
 }
 
 TEST_P(CodecPageTest, TheHeaderTellsTheSizeAndTheCost) {
@@ -103,10 +103,11 @@ QByteArray avifDeclaring(QSize size) {
 TEST(CodecBoundsTest, AnAvifDeclaringTooManyPixelsIsRefusedBeforeItsDecode) {
     const long long before = DecodedPageCount();
     PageImage image;
+    // libavif refuses to read a header above its own dimension limit: no size, nothing read.
     EXPECT_EQ(decodeInBook(avifDeclaring({60000, 60000}), PageDecodeRequest{}, image),
-              PageReadStatus::NotImage);
+              PageReadStatus::Truncated);
     EXPECT_EQ(decodeInBook(avifDeclaring({8000, 8000}), PageDecodeRequest{}, image),
-              PageReadStatus::NotImage);
+              PageReadStatus::OverPixelBound);
     EXPECT_EQ(DecodedPageCount(), before);
 }
 
@@ -115,10 +116,10 @@ TEST(CodecBoundsTest, AnAvifDeclaringTooManyPixelsIsRefusedBeforeItsDecode) {
 TEST(CodecBoundsTest, AnAvifWhoseHeaderLiesDecodesAtTheDeclaredSize) {
     PageImage image;
     ASSERT_EQ(decodeInBook(avifDeclaring({64, 300}), PageDecodeRequest{}, image),
-              PageReadStatus::Decoded);
+              PageReadStatus::Read);
     EXPECT_EQ(image.ownSize.height, 300);
     EXPECT_EQ(decodeInBook(avifDeclaring({4000, 4000}), PageDecodeRequest{}, image),
-              PageReadStatus::NotImage);
+              PageReadStatus::OverPixelBound);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ BookRead readBook(QByteArray bytes) {
         PageImage image;
         const PageReadStatus status =
             DecodeBookPage(archive, pages[i], {1, true}, state, image, &search);
-        if (status == PageReadStatus::Decoded) read.found = int(i);
+        if (status == PageReadStatus::Read) read.found = int(i);
     }
     read.wasted = search.wastedBytes();
     return read;
@@ -157,7 +157,7 @@ TEST(DecodeBudgetTest, DecodesOnThreeThreadsAtOnceStayWithinTheBudget) {
     for (int i = 0; i < 3; ++i) {
         threads.emplace_back([&] {
             PageImage out;
-            if (DecodePageData(png, {1, false}, out)) ++decoded;
+            if (DecodePageData(png, {1, false}, out) == PageReadStatus::Read) ++decoded;
         });
     }
     for (std::thread &thread : threads) thread.join();

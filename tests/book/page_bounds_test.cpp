@@ -56,10 +56,10 @@ TEST_P(JpegScanTest, AJpegOfTooManyScansIsNoImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JpegScanTest,
-    testing::Values(ScanCase{"encoder_progression", 10, PageReadStatus::Decoded},
-                    ScanCase{"at_the_bound", kMaxJpegScans, PageReadStatus::Decoded},
-                    ScanCase{"one_above", kMaxJpegScans + 1, PageReadStatus::NotImage},
-                    ScanCase{"thirteen_thousand", 13000, PageReadStatus::NotImage}),
+    testing::Values(ScanCase{"encoder_progression", 10, PageReadStatus::Read},
+                    ScanCase{"at_the_bound", kMaxJpegScans, PageReadStatus::Read},
+                    ScanCase{"one_above", kMaxJpegScans + 1, PageReadStatus::TooManyScans},
+                    ScanCase{"thirteen_thousand", 13000, PageReadStatus::TooManyScans}),
     [](const testing::TestParamInfo<ScanCase> &info) { return std::string(info.param.name); });
 
 TEST(JpegMarkersTest, TheScanWalkOfAHostileBookStopsAtTheBound) {
@@ -84,12 +84,13 @@ TEST(JpegMarkersTest, CoefficientBufferFollowsTheSampling) {
 TEST(PageBoundsTest, DeclaredSizesAboveTheDecodeBoundAreNoImages) {
     PageImage out;
     // 4097 x 4096 32-bit pixels are just above the 64 MiB one decode may take.
-    EXPECT_EQ(decodeOnly(PngDeclaringSize({4097, 4096}), {1, true}, out), PageReadStatus::NotImage);
+    EXPECT_EQ(decodeOnly(PngDeclaringSize({4097, 4096}), {1, true}, out),
+              PageReadStatus::OverPixelBound);
 }
 
 TEST(PageBoundsTest, AThinStripFittedToTheScreenKeepsASmallBitmap) {
     PageImage out;
-    ASSERT_EQ(decodeOnly(MakePage({2900, 10}, 1, "png"), {1, true}, out), PageReadStatus::Decoded);
+    ASSERT_EQ(decodeOnly(MakePage({2900, 10}, 1, "png"), {1, true}, out), PageReadStatus::Read);
     EXPECT_EQ(out.size, CGSizeMake(139200, 480));   // the fit rules' size, in points
     EXPECT_EQ(out.bitmap.size(), QSize(2900, 10));  // never above the image itself
 }
@@ -136,7 +137,7 @@ class SkipTest : public testing::TestWithParam<SkipCase> {};
 // A member that is no image is read only as far as its first bytes.
 TEST_P(SkipTest, ANonImageCostsAHeaderRead) {
     QByteArray data;
-    EXPECT_EQ(readPage(GetParam().book(), 1, data), PageReadStatus::NotImage);
+    EXPECT_EQ(readPage(GetParam().book(), 1, data), PageReadStatus::NoSignature);
     EXPECT_LE(data.size(), kImageSignatureBytes);
 }
 
@@ -179,10 +180,10 @@ TEST_P(SignatureTest, ImagesAreReadWholeAndDecode) {
     const QByteArray page = GetParam().page();
     ASSERT_FALSE(page.isEmpty());
     QByteArray data;
-    EXPECT_EQ(readPage(singlePage(page), 0, data), PageReadStatus::Decoded);
+    EXPECT_EQ(readPage(singlePage(page), 0, data), PageReadStatus::Read);
     EXPECT_EQ(data, page);
     PageImage out;
-    EXPECT_EQ(decodeOnly(page, {1, true}, out), PageReadStatus::Decoded);
+    EXPECT_EQ(decodeOnly(page, {1, true}, out), PageReadStatus::Read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SignatureTest,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hostile_books.h"
 #include "page_images.h"
 #include "zip_archive.h"
 #include "zip_builder.h"
@@ -55,7 +56,7 @@ TEST_P(DecodeSizeTest, RedrawsAsTheFitRulesSay) {
     const CGSize previous{123, 456};
     PageDecodeState state{previous, true};
     const Decoding d = decodeOnly(MakePage(c.image, 7, c.format), c.orient, c.fitScreen, state);
-    ASSERT_EQ(d.status, PageReadStatus::Decoded);
+    ASSERT_EQ(d.status, PageReadStatus::Read);
     EXPECT_EQ(d.page.size, CGSizeMake(c.shown.width(), c.shown.height()));
     EXPECT_EQ(d.page.bitmap.size(), c.bitmap);
     EXPECT_EQ(d.page.flag, c.flag);
@@ -114,7 +115,7 @@ TEST(DecodeStateTest, ToResizeFollowsTheSizeOfEachPage) {
     PageDecodeState state;
     for (const auto &step : steps) {
         ASSERT_EQ(decodeOnly(MakePage(step.size, 1, "png"), 1, false, state).status,
-                  PageReadStatus::Decoded);
+                  PageReadStatus::Read);
         EXPECT_EQ(state.toResize, step.toResize) << step.size.width() << "x" << step.size.height();
         EXPECT_EQ(state.imagesize, CGSizeMake(step.size.width(), step.size.height()));
     }
@@ -123,7 +124,7 @@ TEST(DecodeStateTest, ToResizeFollowsTheSizeOfEachPage) {
 TEST(DecodeStateTest, FitScreenClearsToResizeAndKeepsTheSize) {
     PageDecodeState state{{760, 1200}, true};
     ASSERT_EQ(decodeOnly(MakePage({800, 1200}, 1, "png"), 1, true, state).status,
-              PageReadStatus::Decoded);
+              PageReadStatus::Read);
     EXPECT_FALSE(state.toResize);
     EXPECT_EQ(state.imagesize, CGSizeMake(760, 1200));
 }
@@ -155,7 +156,7 @@ TEST_P(DecodeStatusTest, GivesTheResultAndKeepsTheStateUnlessDecoded) {
     PageDecodeState state{{500, 700}, true};
     const Decoding d = decodePage(c.archive, 0, 1, false, state);
     EXPECT_EQ(d.status, c.expected);
-    if (c.expected != PageReadStatus::Decoded) {
+    if (c.expected != PageReadStatus::Read) {
         EXPECT_EQ(state.imagesize, CGSizeMake(500, 700));
         EXPECT_TRUE(state.toResize);
         EXPECT_TRUE(d.page.bitmap.isNull());
@@ -166,29 +167,33 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DecodeStatusTest,
     testing::Values(
         StatusCase{"text_member", singlePage("Chapter notes, not a picture."),
-                   PageReadStatus::NotImage},
-        StatusCase{"page_of_exactly_2mib", singlePage(paddedJpeg(2097152)),
-                   PageReadStatus::Decoded},
-        StatusCase{"page_over_2mib", singlePage(paddedJpeg(2097153)), PageReadStatus::NotImage},
+                   PageReadStatus::NoSignature},
+        StatusCase{"page_of_exactly_2mib", singlePage(paddedJpeg(2097152)), PageReadStatus::Read},
+        StatusCase{"page_over_2mib", singlePage(paddedJpeg(2097153)),
+                   PageReadStatus::OverByteLimit},
         StatusCase{
             "member_truncated",
             ZipBuilder()
                 .add({.name = "page", .data = MakePage({64, 96}, 1, "png"), .declaredSize = 100000})
                 .bytes(),
-            PageReadStatus::NotImage},
-        StatusCase{"deflate_stream_broken", brokenDeflateStream(), PageReadStatus::NotImage},
+            PageReadStatus::Truncated},
+        StatusCase{"deflate_stream_broken", brokenDeflateStream(), PageReadStatus::Truncated},
+        StatusCase{"png_cut_off", singlePage(MakePage({64, 96}, 1, "png").left(200)),
+                   PageReadStatus::Truncated},
+        StatusCase{"jpeg_of_too_many_scans", singlePage(JpegWithScans({96, 64}, 200)),
+                   PageReadStatus::TooManyScans},
         StatusCase{"png_declaring_10_gigapixels", singlePage(PngDeclaringSize({100000, 100000})),
-                   PageReadStatus::NotImage},
+                   PageReadStatus::OverPixelBound},
         StatusCase{"png_declaring_just_over_64_megapixels",
-                   singlePage(PngDeclaringSize({8193, 8192})), PageReadStatus::NotImage},
+                   singlePage(PngDeclaringSize({8193, 8192})), PageReadStatus::OverPixelBound},
         StatusCase{"deflated_jpeg", singlePage(MakePage({64, 96}, 1, "jpeg")),
-                   PageReadStatus::Decoded},
+                   PageReadStatus::Read},
         StatusCase{
             "stored_png",
             ZipBuilder()
                 .add({.name = "page", .data = MakePage({64, 96}, 1, "png"), .deflated = false})
                 .bytes(),
-            PageReadStatus::Decoded}),
+            PageReadStatus::Read}),
     [](const testing::TestParamInfo<StatusCase> &info) { return std::string(info.param.name); });
 
 TEST(DecodeBookPageTest, HostileHeaderFileIsTiny) {
@@ -208,6 +213,18 @@ TEST(DecodeBookPageTest, UnlocatableMemberIsMissing) {
     EXPECT_EQ(DecodeBookPage(none, gone, {1, true}, state, out), PageReadStatus::Missing);
 }
 
+// A search that has spent its budget on look-alikes reads no more members whole.
+TEST(DecodeBookPageTest, ASpentSearchReadsNoImage) {
+    QByteArray archive = singlePage(MakePage({64, 96}, 1, "png"));
+    ZipArchive zipfile(OpenMemoryArchive(&archive));
+    const BookPage page = ReadPageList(zipfile).at(0);
+    PageSearch search;
+    search.wasted(kPageSearchBudgetBytes);
+    QByteArray data;
+    EXPECT_EQ(ReadPageData(zipfile, page, data, &search), PageReadStatus::SearchSpent);
+    EXPECT_EQ(ReadPageData(zipfile, page, data), PageReadStatus::Read);
+}
+
 TEST(DecodeBookPageTest, LocatesEveryPageOfALongBook) {
     ZipBuilder builder;
     for (int i = 0; i < 1000; ++i) {
@@ -217,7 +234,7 @@ TEST(DecodeBookPageTest, LocatesEveryPageOfALongBook) {
     for (size_t index : {0, 1, 500, 998, 999}) {
         PageDecodeState state;
         const Decoding d = decodePage(archive, index, 1, false, state);
-        ASSERT_EQ(d.status, PageReadStatus::Decoded);
+        ASSERT_EQ(d.status, PageReadStatus::Read);
         EXPECT_EQ(d.page.ownSize.width, 10 + int(index) % 50);
     }
 }
@@ -229,7 +246,7 @@ TEST(DecodeBookPageTest, CutImagesNeverCrash) {
         for (qsizetype cut = 1; cut < image.size(); cut += image.size() / 23 + 1) {
             PageDecodeState state;
             const Decoding d = decodeOnly(image.left(cut), 1, true, state);
-            if (d.status == PageReadStatus::Decoded) {
+            if (d.status == PageReadStatus::Read) {
                 EXPECT_EQ(d.page.size, CGSizeMake(720, 480));  // a spread, fitted
             }
         }

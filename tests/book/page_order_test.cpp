@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstring>
 
-#include "book.h"
+#include "book_fixture.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_images.h"
@@ -17,14 +16,6 @@
 #include "zip_builder.h"
 
 namespace {
-
-const char kBook[] = "/var/mobile/Media/Comic/book.zip";
-
-class Owner : public BookOwner {
-public:
-    void bookFileEnd() override {}
-    PageDecodeRequest pageTarget() const override { return {1, false, {320, 480}, 1.0, 0.0f}; }
-};
 
 // Pages 1.png to 12.png, stored out of order; page n is 100 + n pixels wide. Code-value order:
 // 1 10 11 12 2 3 ... 9; natural order: 1 2 ... 12.
@@ -41,20 +32,12 @@ QByteArray PageFileBytes() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class PageOrderTest : public testing::Test {
+class PageOrderTest : public BookFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        SetHostRoots(m_dir.filePath("comics"), m_dir.filePath("state"));
-        InitPrefs();
-        prefData.fitScreen = 0;
-        readerSettings = ReaderSettings();
-        std::memset(pageData, 0, sizeof pageData);
-        PagesCnt = 0;
-        std::memset(tmpFile, 0, sizeof tmpFile);
+        BookFixture::SetUp();
         ASSERT_TRUE(WriteNumberedBook());
     }
-    void TearDown() override { readerSettings = ReaderSettings(); }
 
     // Opens the book at its saved position, in natural order or not; the number on the page.
     int openAtSavedPage(bool natural) {
@@ -64,10 +47,6 @@ protected:
         const LookedPage looked = m_book.lookAtPage(PageVisit::Show);
         return looked.page ? int(looked.page->image.ownSize.width) - 100 : -1;
     }
-
-    QTemporaryDir m_dir;
-    Owner m_owner;
-    Book m_book{m_owner};
 };
 
 TEST_F(PageOrderTest, NaturalOrderReadsPagesByTheirNumbers) {

@@ -49,18 +49,18 @@ TEST_F(PdfBookTest, APageIsDrawnAtTheSizeShownUpToTheBitmapBound) {
     const PageRender render = [&book](QSize size) { return book->render(0, size); };
     PageImage page;
     PageDecodeRequest fit;
-    ASSERT_TRUE(RenderPage(CGSizeMake(400, 600), fit, render, page));
+    ASSERT_EQ(RenderPage(CGSizeMake(400, 600), fit, render, page), PageReadStatus::Read);
     EXPECT_EQ(page.bitmap.size(), QSize(320, 480));
     EXPECT_EQ(page.size.width, 400);
 
     PageDecodeRequest zoomed;
     zoomed.zoom = 2.0f;
-    ASSERT_TRUE(RenderPage(CGSizeMake(400, 600), zoomed, render, page));
+    ASSERT_EQ(RenderPage(CGSizeMake(400, 600), zoomed, render, page), PageReadStatus::Read);
     EXPECT_EQ(page.bitmap.size(), QSize(800, 1200)) << "sharper than its size in points";
 
     zoomed.zoom = 4.0f;
     zoomed.devicePixelRatio = 2.0;
-    ASSERT_TRUE(RenderPage(CGSizeMake(400, 600), zoomed, render, page));
+    ASSERT_EQ(RenderPage(CGSizeMake(400, 600), zoomed, render, page), PageReadStatus::Read);
     EXPECT_LE(qint64(page.bitmap.width()) * page.bitmap.height(), kMaxBitmapPixels);
     EXPECT_GT(qint64(page.bitmap.width()) * page.bitmap.height(), kMaxBitmapPixels * 9 / 10);
 }
@@ -82,10 +82,10 @@ TEST_F(PdfBookTest, IsReadAsABookOfDrawnPages) {
     EXPECT_EQ(pages[11].name, "12");
     PageDecodeState state;
     PageImage image;
-    ASSERT_EQ(DecodeBookPage(*archive, pages[11], {}, state, image), PageReadStatus::Decoded);
+    ASSERT_EQ(DecodeBookPage(*archive, pages[11], {}, state, image), PageReadStatus::Read);
     EXPECT_EQ(image.bitmap.size(), QSize(320, 480));
     CGSize ownSize;
-    EXPECT_EQ(ProbeBookPage(*archive, pages[3], {}, ownSize), PageReadStatus::Decoded);
+    EXPECT_EQ(ProbeBookPage(*archive, pages[3], {}, ownSize), PageReadStatus::Read);
     EXPECT_EQ(ownSize.width, 400);
     EXPECT_EQ(DecodeBookPage(*archive, {"13", {0, 12}}, {}, state, image), PageReadStatus::Missing);
     EXPECT_TRUE(PdfBook::inMemory(MakePdfBook(2)));

@@ -37,35 +37,35 @@ protected:
     static inline QTemporaryDir *library = nullptr;
 };
 
-constexpr auto Decoded = PageReadStatus::Decoded;
-constexpr auto NotImage = PageReadStatus::NotImage;
+constexpr auto Read = PageReadStatus::Read;
+constexpr auto NoSignature = PageReadStatus::NoSignature;
 
 TEST_F(SampleLibraryTest, FormatsBookSkipsTheTextAndTheEmptyMember) {
     EXPECT_EQ(read("Samples/Formats.zip"),
-              (std::vector<std::pair<QString, PageReadStatus>>{{"001.jpg", Decoded},
-                                                               {"002.png", Decoded},
-                                                               {"003.webp", Decoded},
-                                                               {"004.jpg", Decoded},
-                                                               {"extras/005.jpg", Decoded},
-                                                               {"notes.txt", NotImage}}));
+              (std::vector<std::pair<QString, PageReadStatus>>{{"001.jpg", Read},
+                                                               {"002.png", Read},
+                                                               {"003.webp", Read},
+                                                               {"004.jpg", Read},
+                                                               {"extras/005.jpg", Read},
+                                                               {"notes.txt", NoSignature}}));
 }
 
 TEST_F(SampleLibraryTest, JapaneseNamesDecode) {
-    EXPECT_EQ(
-        read(u"Samples/日本語/Shift JIS names.zip"_qs),
-        (std::vector<std::pair<QString, PageReadStatus>>{{u"第1話/02～03.jpg"_qs, Decoded},
-                                                         {u"第1話/①②.png"_qs, Decoded},
-                                                         {u"第1話/ページ01.jpg"_qs, Decoded}}));
+    EXPECT_EQ(read(u"Samples/日本語/Shift JIS names.zip"_qs),
+              (std::vector<std::pair<QString, PageReadStatus>>{{u"第1話/02～03.jpg"_qs, Read},
+                                                               {u"第1話/①②.png"_qs, Read},
+                                                               {u"第1話/ページ01.jpg"_qs, Read}}));
     EXPECT_EQ(read(u"Samples/日本語/UTF-8 names.zip"_qs).at(2),
-              std::make_pair(u"ページ3.webp"_qs, Decoded));
+              std::make_pair(u"ページ3.webp"_qs, Read));
 }
 
 TEST_F(SampleLibraryTest, SizeLimitsSkipTheOversizedAndTheHostilePages) {
     const auto pages = read("Limits/Size limits.zip");
     std::vector<PageReadStatus> statuses;
     for (const auto &page : pages) statuses.push_back(page.second);
-    EXPECT_EQ(statuses, (std::vector<PageReadStatus>{Decoded, Decoded, NotImage, Decoded, Decoded,
-                                                     Decoded, Decoded, NotImage, Decoded}));
+    EXPECT_EQ(statuses,
+              (std::vector<PageReadStatus>{Read, Read, PageReadStatus::OverByteLimit, Read, Read,
+                                           Read, Read, PageReadStatus::OverPixelBound, Read}));
 }
 
 TEST_F(SampleLibraryTest, BooksHaveTheirPageCounts) {

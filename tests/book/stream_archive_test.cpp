@@ -149,7 +149,7 @@ TEST_P(StreamArchiveTest, IsReadAsABookByTheZipRule) {
     PageImage image;
     for (size_t i = 0; i < pages.size(); ++i) {
         EXPECT_EQ(DecodeBookPage(*archive, pages[i], {}, state, image),
-                  i < 3 ? PageReadStatus::Decoded : PageReadStatus::NotImage)
+                  i < 3 ? PageReadStatus::Read : PageReadStatus::NoSignature)
             << names[i].toStdString();
     }
     EXPECT_EQ(DecodeBookPage(*archive, {"gone", {0, 99}}, {}, state, image),

@@ -35,39 +35,39 @@ TEST_P(ThumbnailDecodeTest, FitsThePageWholeIntoTheBox) {
     QImage picture;
     const QSize box = ThumbnailPixelBox(GetParam().ratio);
     EXPECT_EQ(DecodePageThumbnail(zipfile, page, box, picture), GetParam().status);
-    if (GetParam().status == PageReadStatus::Decoded) EXPECT_EQ(picture.size(), GetParam().size);
+    if (GetParam().status == PageReadStatus::Read) EXPECT_EQ(picture.size(), GetParam().size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ThumbnailDecodeTest,
-    testing::Values(FitCase{"portrait_jpeg_fills_the_height",
-                            MakePage({1200, 1800}, 1, "jpeg"),
-                            1.0,
-                            PageReadStatus::Decoded,
-                            {27, 40}},
-                    FitCase{"portrait_jpeg_at_scale_2",
-                            MakePage({1200, 1800}, 1, "jpeg"),
-                            2.0,
-                            PageReadStatus::Decoded,
-                            {53, 80}},
-                    FitCase{"spread_fills_the_width",
-                            MakePage({2000, 1400}, 2, "png"),
-                            2.0,
-                            PageReadStatus::Decoded,
-                            {60, 42}},
-                    // Never larger than the page itself (the bitmap's bound rounds down).
-                    FitCase{"page_smaller_than_the_box_is_not_enlarged",
-                            MakePage({20, 30}, 3, "png"),
-                            1.0,
-                            PageReadStatus::Decoded,
-                            {20, 29}},
-                    FitCase{
-                        "text_is_no_image", "just some words", 1.0, PageReadStatus::NotImage, {}},
-                    FitCase{"header_declaring_a_giant",
-                            PngDeclaringSize({100000, 100000}),
-                            1.0,
-                            PageReadStatus::NotImage,
-                            {}}),
+    testing::Values(
+        FitCase{"portrait_jpeg_fills_the_height",
+                MakePage({1200, 1800}, 1, "jpeg"),
+                1.0,
+                PageReadStatus::Read,
+                {27, 40}},
+        FitCase{"portrait_jpeg_at_scale_2",
+                MakePage({1200, 1800}, 1, "jpeg"),
+                2.0,
+                PageReadStatus::Read,
+                {53, 80}},
+        FitCase{"spread_fills_the_width",
+                MakePage({2000, 1400}, 2, "png"),
+                2.0,
+                PageReadStatus::Read,
+                {60, 42}},
+        // Never larger than the page itself (the bitmap's bound rounds down).
+        FitCase{"page_smaller_than_the_box_is_not_enlarged",
+                MakePage({20, 30}, 3, "png"),
+                1.0,
+                PageReadStatus::Read,
+                {20, 29}},
+        FitCase{"text_is_no_image", "just some words", 1.0, PageReadStatus::NoSignature, {}},
+        FitCase{"header_declaring_a_giant",
+                PngDeclaringSize({100000, 100000}),
+                1.0,
+                PageReadStatus::OverPixelBound,
+                {}}),
     [](const testing::TestParamInfo<FitCase> &info) { return info.param.name; });
 
 ThumbnailKey BaseKey() {

@@ -76,9 +76,9 @@ TEST_P(Zip64Test, PagesReadLikeAnyOther) {
         read.emplace_back(page.name, DecodeBookPage(zipfile, page, {1, true}, state, image));
     }
     const std::vector<std::pair<QString, PageReadStatus>> expected = {
-        {"01.png", PageReadStatus::Decoded},
-        {"02.jpg", PageReadStatus::Decoded},
-        {"03.txt", PageReadStatus::NotImage},
+        {"01.png", PageReadStatus::Read},
+        {"02.jpg", PageReadStatus::Read},
+        {"03.txt", PageReadStatus::NoSignature},
     };
     EXPECT_EQ(read, expected);
 }
