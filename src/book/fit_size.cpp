@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr float kScreenWidth = 320.0f;
-constexpr float kScreenHeight = 480.0f;
-constexpr float kLandscapeWidth = 960.0f;
 // Pages whose shape is this close to the screen's are stretched to fill it exactly.
 constexpr float kStretchTolerance = 0.05f;
 constexpr float kSideLimit = 1390.0f;
@@ -23,18 +20,20 @@ QSize truncated(float width, float height) {
     return QSize(truncated(width), truncated(height));
 }
 
-QSize portraitFit(float w, float h) {
-    if (w > h) return truncated(w * kScreenHeight / h, kScreenHeight);
-    const float rh = kScreenHeight / h;
-    const float rw = kScreenWidth / w;
-    if (std::fabs(rh - rw) < kStretchTolerance) return truncated(kScreenWidth, kScreenHeight);
+QSize portraitFit(float w, float h, CGSize screen) {
+    if (w > h) return truncated(w * screen.height / h, screen.height);
+    const float rh = screen.height / h;
+    const float rw = screen.width / w;
+    if (std::fabs(rh - rw) < kStretchTolerance) return truncated(screen.width, screen.height);
     const float s = rw < rh ? rw : rh;
     return truncated(w * s, h * s);
 }
 
-QSize landscapeFit(float w, float h) {
-    if (w > h) return truncated(kLandscapeWidth, h * kLandscapeWidth / w);
-    return truncated(kScreenHeight, h * kScreenHeight / w);
+// Turned, the reader's width is the screen's height; a spread shows half of its width.
+QSize landscapeFit(float w, float h, CGSize screen) {
+    const float spreadWidth = 2.0f * screen.height;
+    if (w > h) return truncated(spreadWidth, h * spreadWidth / w);
+    return truncated(screen.height, h * screen.height / w);
 }
 
 // Outside [0.95, 1.05], compared in double; NaN compares false both ways and so stays inside.
@@ -45,14 +44,14 @@ bool outsideBand(float quotient) {
 
 }  // namespace
 
-QSize FitScreenSize(CGSize image, int orient) {
+QSize FitScreenSize(CGSize image, int orient, CGSize screen) {
     switch (orient) {
         case 1:
         case 2:
-            return portraitFit(image.width, image.height);
+            return portraitFit(image.width, image.height, screen);
         case 3:
         case 4:
-            return landscapeFit(image.width, image.height);
+            return landscapeFit(image.width, image.height, screen);
         default:
             return QSize(0, 0);
     }

@@ -6,9 +6,9 @@
 
 #include "geometry.h"
 
-// The size a page of `image` pixels is redrawn to when pages are fitted to the 320 x 480
-// screen in orientation `orient` (1, 2 portrait; 3, 4 landscape); 0 x 0 for other codes.
-QSize FitScreenSize(CGSize image, int orient);
+// The size a page of `image` pixels is redrawn to when pages are fitted to the portrait `screen`
+// in points in orientation `orient` (1, 2 portrait; 3, 4 landscape); 0 x 0 for other codes.
+QSize FitScreenSize(CGSize image, int orient, CGSize screen = kPhoneScreen);
 
 // Whether `image` differs from `previous` in shape, width or height by more than 5 percent.
 // A quotient that is not a number counts as within the band.

@@ -307,7 +307,8 @@ PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &
 }
 
 QSize RedrawSize(CGSize own, const PageDecodeRequest &request) {
-    return request.fitScreen ? FitScreenSize(own, request.orient) : LimitedSize(own);
+    return request.fitScreen ? FitScreenSize(own, request.orient, request.screen)
+                             : LimitedSize(own);
 }
 
 void NotePageSize(CGSize ownSize, bool fitScreen, PageDecodeState &state) {

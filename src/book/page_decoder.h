@@ -49,6 +49,7 @@ struct PageDecodeRequest {
     CGSize area{320, 480};   // the page area in points that the fit zoom fits the page to
     qreal devicePixelRatio = 1.0;
     float zoom = 0.0f;  // the zoom the page is shown at; 0 for the zoom that fits it to `area`
+    CGSize screen = kPhoneScreen;  // the screen in points, portrait, that the fit rules fit to
 };
 
 struct PageImage {

@@ -26,6 +26,10 @@ struct CGRect {
 
 inline constexpr CGPoint CGPointZero{};
 
+// The phone's screen, portrait: the least the reader's screen in points ever holds, and the
+// screen its fit, zoom and touch arithmetic was first laid down for.
+inline constexpr CGSize kPhoneScreen{320.0f, 480.0f};
+
 inline CGRect CGRectMake(float x, float y, float w, float h) {
     return CGRect{{x, y}, {w, h}};
 }

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-namespace {
+#include "screen_sizes.h"
 
-const CGSize kArea{320.0f, 480.0f};
+namespace {
 
 struct FitCase {
     const char *name;
@@ -16,28 +16,48 @@ struct FitCase {
     CGSize extent;
 };
 
-class FitTest : public testing::TestWithParam<FitCase> {};
+const FitCase kFitCases[] = {
+    {"page_800x1200_upright", {800, 1200}, 1, 0.4f, {320, 480}},
+    {"spread_800x600_upright_fills_height", {800, 600}, 1, 0.8f, {640, 480}},
+    {"spread_800x600_turned_shows_half", {800, 600}, 3, 1.2f, {720, 960}},
+    {"page_800x1200_turned_fills_width", {800, 1200}, 4, 0.6f, {720, 480}},
+    {"small_square_enlarged_by_width", {100, 100}, 1, 3.2f, {320, 320}},
+    {"narrow_page_by_height", {600, 1200}, 2, 0.4f, {240, 480}},
+    {"wide_short_page_by_width", {640, 700}, 1, 0.5f, {320, 350}},
+};
+
+class FitTest : public testing::TestWithParam<std::tuple<CGSize, FitCase>> {};
 
 TEST_P(FitTest, ZoomAndExtent) {
-    const FitCase &c = GetParam();
+    const auto &[area, c] = GetParam();
     const bool isvert = IsPortrait(c.orient);
-    const float zoom = FitZoom(c.image, kArea, isvert);
-    EXPECT_FLOAT_EQ(zoom, c.zoom);
+    const float zoom = FitZoom(c.image, area, isvert);
     const CGSize extent = ZoomedExtent(c.image, zoom, isvert);
-    EXPECT_FLOAT_EQ(extent.width, c.extent.width);
-    EXPECT_FLOAT_EQ(extent.height, c.extent.height);
+    if (area == kPhoneScreen) {
+        EXPECT_FLOAT_EQ(zoom, c.zoom);
+        EXPECT_FLOAT_EQ(extent.width, c.extent.width);
+        EXPECT_FLOAT_EQ(extent.height, c.extent.height);
+    }
+    const bool spread = c.image.width > c.image.height;
+    if (!isvert) {
+        // Turned, the page fills the reader's width, the area's height; a spread shows half.
+        EXPECT_FLOAT_EQ(extent.height, spread ? 2 * area.height : area.height);
+    } else if (spread) {
+        EXPECT_FLOAT_EQ(extent.height, area.height);
+    } else {
+        // Upright, the whole page lies inside the area and fills its width or its height.
+        const float slack = 1e-4f * area.height;
+        EXPECT_LE(extent.width, area.width + slack);
+        EXPECT_LE(extent.height, area.height + slack);
+        EXPECT_TRUE(std::abs(extent.width - area.width) <= slack ||
+                    std::abs(extent.height - area.height) <= slack);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, FitTest,
-    testing::Values(FitCase{"page_800x1200_upright", {800, 1200}, 1, 0.4f, {320, 480}},
-                    FitCase{"spread_800x600_upright_fills_height", {800, 600}, 1, 0.8f, {640, 480}},
-                    FitCase{"spread_800x600_turned_shows_half", {800, 600}, 3, 1.2f, {720, 960}},
-                    FitCase{"page_800x1200_turned_fills_width", {800, 1200}, 4, 0.6f, {720, 480}},
-                    FitCase{"small_square_enlarged_by_width", {100, 100}, 1, 3.2f, {320, 320}},
-                    FitCase{"narrow_page_by_height", {600, 1200}, 2, 0.4f, {240, 480}},
-                    FitCase{"wide_short_page_by_width", {640, 700}, 1, 0.5f, {320, 350}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, FitTest,
+                         testing::Combine(testing::ValuesIn(kTableScreens),
+                                          testing::ValuesIn(kFitCases)),
+                         [](const auto &info) { return ScreenCaseName(info); });
 
 TEST(FitTest, StatusBarAreaFitsByItsHeight) {
     EXPECT_FLOAT_EQ(FitZoom({800, 1200}, {320, 460}, true), 460.0f / 1200.0f);

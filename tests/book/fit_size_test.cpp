@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_sizes.h"
+
 namespace {
 
 struct FitCase {
@@ -11,31 +13,65 @@ struct FitCase {
     QSize expected;
 };
 
-class FitScreenSizeTest : public testing::TestWithParam<FitCase> {};
+const FitCase kFitCases[] = {
+    {"screen_shape_exact_o1", {800, 1200}, 1, {320, 480}},
+    {"screen_shape_exact_o2", {800, 1200}, 2, {320, 480}},
+    {"close_to_screen_shape_stretched", {700, 1000}, 1, {320, 480}},
+    {"narrow_page_fits_height", {600, 1200}, 1, {240, 480}},
+    {"small_square_enlarged", {100, 100}, 1, {320, 320}},
+    {"spread_portrait_o1", {800, 600}, 1, {640, 480}},
+    {"spread_landscape_o3", {800, 600}, 3, {960, 720}},
+    {"spread_landscape_o4", {800, 600}, 4, {960, 720}},
+    {"page_landscape_o3", {800, 1200}, 3, {480, 720}},
+    {"page_landscape_o4", {800, 1200}, 4, {480, 720}},
+    {"tall_narrow_fits_height", {640, 1440}, 1, {213, 480}},
+    {"wide_page_fits_width", {1000, 1200}, 1, {320, 384}},
+    {"truncates_not_rounds", {700, 1000}, 3, {480, 685}},
+    {"unknown_orientation_no_redraw", {800, 1200}, 0, {0, 0}},
+    {"hostile_strip_saturates", {67108864, 1}, 1, {INT_MAX, 480}},
+};
+
+class FitScreenSizeTest : public testing::TestWithParam<std::tuple<CGSize, FitCase>> {};
 
 TEST_P(FitScreenSizeTest, GivesTheScreenFittedSize) {
-    const FitCase &c = GetParam();
-    EXPECT_EQ(FitScreenSize(c.image, c.orient), c.expected);
+    const auto &[screen, c] = GetParam();
+    const QSize size = FitScreenSize(c.image, c.orient, screen);
+    if (screen == kPhoneScreen) {
+        EXPECT_EQ(size, c.expected);
+        EXPECT_EQ(FitScreenSize(c.image, c.orient), c.expected);
+    }
+    const int W = int(screen.width), H = int(screen.height);
+    const bool spread = c.image.width > c.image.height;
+    // A side computed as a product may truncate to one point short of the screen's.
+    const auto fills = [](int side, int screenSide) {
+        return side == screenSide || side == screenSide - 1;
+    };
+    switch (c.orient) {
+        case 1:
+        case 2:
+            // Upright, a spread fills the height; a page shows whole and fills one side.
+            if (spread) {
+                EXPECT_EQ(size.height(), H);
+            } else {
+                EXPECT_LE(size.width(), W);
+                EXPECT_LE(size.height(), H);
+                EXPECT_TRUE(fills(size.width(), W) || fills(size.height(), H)) << size.width();
+            }
+            break;
+        case 3:
+        case 4:
+            // Turned, the page fills the reader's width, the screen's height; a spread twice it.
+            EXPECT_EQ(size.width(), spread ? 2 * H : H);
+            break;
+        default:
+            EXPECT_EQ(size, QSize(0, 0));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FitScreenSizeTest,
-    testing::Values(FitCase{"screen_shape_exact_o1", {800, 1200}, 1, {320, 480}},
-                    FitCase{"screen_shape_exact_o2", {800, 1200}, 2, {320, 480}},
-                    FitCase{"close_to_screen_shape_stretched", {700, 1000}, 1, {320, 480}},
-                    FitCase{"narrow_page_fits_height", {600, 1200}, 1, {240, 480}},
-                    FitCase{"small_square_enlarged", {100, 100}, 1, {320, 320}},
-                    FitCase{"spread_portrait_o1", {800, 600}, 1, {640, 480}},
-                    FitCase{"spread_landscape_o3", {800, 600}, 3, {960, 720}},
-                    FitCase{"spread_landscape_o4", {800, 600}, 4, {960, 720}},
-                    FitCase{"page_landscape_o3", {800, 1200}, 3, {480, 720}},
-                    FitCase{"page_landscape_o4", {800, 1200}, 4, {480, 720}},
-                    FitCase{"tall_narrow_fits_height", {640, 1440}, 1, {213, 480}},
-                    FitCase{"wide_page_fits_width", {1000, 1200}, 1, {320, 384}},
-                    FitCase{"truncates_not_rounds", {700, 1000}, 3, {480, 685}},
-                    FitCase{"unknown_orientation_no_redraw", {800, 1200}, 0, {0, 0}},
-                    FitCase{"hostile_strip_saturates", {67108864, 1}, 1, {INT_MAX, 480}}),
-    [](const testing::TestParamInfo<FitCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FitScreenSizeTest,
+                         testing::Combine(testing::ValuesIn(kTableScreens),
+                                          testing::ValuesIn(kFitCases)),
+                         [](const auto &info) { return ScreenCaseName(info); });
 
 struct LimitCase {
     const char *name;
