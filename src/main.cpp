@@ -36,12 +36,12 @@ int main(int argc, char **argv) {
 
     ApplyWindowScale(options);
     QApplication qtApplication(argc, argv);
-    const bool fullScreen = SettleWindowPlacement(options);
+    const WindowScaling scaling = SettleWindowPlacement(options);
     InstallTranslations();
     InstallInterfaceFonts();
 
     Application application;
-    application.setFullScreen(fullScreen);
+    application.setWindowScaling(scaling);
     ConfigureDeviceSources(options);
     application.applicationDidFinishLaunching();
     // Asked to end during the start-up scan: nothing was shown, and nothing is written.

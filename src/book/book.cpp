@@ -263,6 +263,7 @@ PreparedFor Book::preparedFor(uint32_t page, PageHalf half) const {
     key.panels = readerSettings.panelByPanel;
     key.direction = m_direction;
     key.half = half;
+    key.screen = target.screen;
     return key;
 }
 

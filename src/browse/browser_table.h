@@ -3,6 +3,7 @@
 
 #include "ui_table.h"
 
-// Creates the table filling `owner`'s frame with the column "FileName" ("filename") and thin
-// separators, with the given data source and delegate, and adds it as `owner`'s subview.
+// Creates the table filling `owner`'s frame, and keeping it filled as `owner` is resized, with the
+// column "FileName" ("filename") and thin separators, with the given data source and delegate, and
+// adds it as `owner`'s subview.
 UITable *MakeBrowserTable(UIView *owner, UITableDataSource *dataSource, UITableDelegate *delegate);

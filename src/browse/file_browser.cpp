@@ -45,6 +45,11 @@ FileBrowser::FileBrowser(CGRect frame, QWidget *parent)
       _bookss(bundleIcon("bookss")),
       _emptyNote(makeEmptyNote(this)) {}
 
+void FileBrowser::resizeEvent(QResizeEvent *event) {
+    UIView::resizeEvent(event);
+    _emptyNote->resize(width(), kEmptyNoteHeight);
+}
+
 void FileBrowser::setExtensions(const QStringList &extensions) {
     _extensions = extensions;
 }

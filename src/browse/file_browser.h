@@ -55,6 +55,10 @@ public:
     UITableCell *tableCellForRowColumn(UITable *table, int row, UITableColumn *column) override;
     void tableRowSelected(UITable *table) override;
 
+protected:
+    // The empty folder's note spans the width the screen gives the list.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QString fullPathOfRow(int row) const;
     // The line shown while there are no rows.

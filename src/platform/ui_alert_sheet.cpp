@@ -272,10 +272,14 @@ void UIAlertSheet::buttonPressed(int number) {
     }
 }
 
-// Where the sheet rests once shown: its own frame, or for a popup its size centred.
+// Where the sheet rests once shown, on the screen it covers (whatever size that has now): a
+// sheet at its height across the bottom, a popup at its size in the centre.
 CGRect UIAlertSheet::restingFrame() const {
-    if (m_mode == Mode::Sheet || !m_shade) return m_frame;
+    if (!m_shade) return m_frame;
     const float w = m_frame.size.width, h = m_frame.size.height;
+    if (m_mode == Mode::Sheet) {
+        return CGRectMake(0.0f, float(m_shade->height()) - h, float(m_shade->width()), h);
+    }
     return CGRectMake((float(m_shade->width()) - w) / 2.0f, (float(m_shade->height()) - h) / 2.0f,
                       w, h);
 }

@@ -49,7 +49,8 @@ public:
     int numberOfButtons() const { return int(m_buttons.size()); }
     void setDelegate(UIAlertSheetDelegate *delegate) { m_delegate = delegate; }
 
-    // Rises from the bottom of the window holding `view` to its frame, in that window's points.
+    // Rises from the bottom of the window holding `view` and rests there, across the window at
+    // its frame's height, in that window's points.
     void presentSheetFromAboveView(QWidget *view);
     // Shows the sheet, of its frame's size, centred in the window holding `view`, or without a
     // view in the active window.

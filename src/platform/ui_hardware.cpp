@@ -5,9 +5,21 @@ UIHardware *UIHardware::instance() {
     return &hardware;
 }
 
+CGSize UIHardware::screenSize() {
+    return instance()->m_screenSize;
+}
+
+void UIHardware::setScreenSize(CGSize size) {
+    UIHardware *self = instance();
+    if (self->m_screenSize == size) return;
+    self->m_screenSize = size;
+    emit self->screenSizeChanged();
+}
+
 CGRect UIHardware::fullScreenApplicationContentRect() {
     const float bar = instance()->m_statusBarHeight;
-    return CGRectMake(0.0f, bar, kScreenWidth, kScreenHeight - bar);
+    const CGSize screen = instance()->m_screenSize;
+    return CGRectMake(0.0f, bar, screen.width, screen.height - bar);
 }
 
 void UIHardware::_setStatusBarHeight(float height) {

@@ -1,6 +1,7 @@
 #pragma once
-// The device: its screen's content rectangle (which shrinks by the status bar while that is
-// shown) and its orientation, 1 portrait, 2 upside down, 3 and 4 the two landscape ones.
+// The device: its screen in points, which follows the window (320 x 480 at least), the screen's
+// content rectangle (which shrinks by the status bar while that is shown) and its orientation,
+// 1 portrait, 2 upside down, 3 and 4 the two landscape ones.
 
 #include <QObject>
 
@@ -9,13 +10,16 @@
 class UIHardware : public QObject {
     Q_OBJECT
 public:
-    static constexpr float kScreenWidth = 320.0f;
-    static constexpr float kScreenHeight = 480.0f;
     static constexpr float kStatusBarHeight = 20.0f;
 
     static UIHardware *instance();
 
-    // (0, 20, 320, 460) while the status bar is shown, (0, 0, 320, 480) once it is hidden.
+    // The screen in points, portrait: the phone's 320 x 480 until the window reports another.
+    static CGSize screenSize();
+    // Called by the window as it is resized; a change emits screenSizeChanged.
+    static void setScreenSize(CGSize size);
+    // On a screen of W x H: (0, 20, W, H - 20) while the status bar is shown, (0, 0, W, H) once
+    // it is hidden.
     static CGRect fullScreenApplicationContentRect();
     static void _setStatusBarHeight(float height);
     static float statusBarHeight();
@@ -28,8 +32,10 @@ public:
 signals:
     void orientationChanged(int orientation);
     void statusBarHeightChanged(float height);
+    void screenSizeChanged();
 
 private:
+    CGSize m_screenSize = kPhoneScreen;
     float m_statusBarHeight = kStatusBarHeight;
     int m_orientation = 1;
 };

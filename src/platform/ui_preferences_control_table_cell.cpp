@@ -6,7 +6,17 @@ void UIPreferencesControlTableCell::setControl(UIView *control) {
     if (m_control == control) return;
     delete m_control;
     m_control = control;
-    if (control) addSubview(control);
+    if (!control) return;
+    m_controlFromRight = frame().size.width - control->frame().origin.x;
+    addSubview(control);
+}
+
+void UIPreferencesControlTableCell::resizeEvent(QResizeEvent *event) {
+    UIPreferencesTableCell::resizeEvent(event);
+    if (!m_control) return;
+    CGRect placed = m_control->frame();
+    placed.origin.x = frame().size.width - m_controlFromRight;
+    m_control->setFrame(placed);
 }
 
 int UIPreferencesControlTableCell::titleRight() const {

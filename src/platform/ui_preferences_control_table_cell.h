@@ -1,6 +1,7 @@
 #pragma once
 // A preferences row with a title and a control (a switch, say) placed by its own frame; the
-// title's room ends a little before the control.
+// title's room ends a little before the control. As the row is resized the control keeps its
+// distance from the row's right edge.
 
 #include <QPointer>
 
@@ -18,7 +19,9 @@ public:
 protected:
     // The title ends short of the control.
     int titleRight() const override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPointer<UIView> m_control;
+    float m_controlFromRight = 0.0f;  // the control's left edge, from the row's right edge
 };

@@ -4,19 +4,18 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <algorithm>
 
 #include "ui_hardware.h"
 
-UIWindow::UIWindow(CGRect contentRect)
-    : UIView(CGRectMake(0.0f, 0.0f, UIHardware::kScreenWidth, UIHardware::kScreenHeight)),
-      m_contentRect(contentRect),
+UIWindow::UIWindow()
+    : UIView(CGRect{CGPointZero, kPhoneScreen}),
       m_screenArea(new QWidget(this)),
       m_contentArea(new QWidget(m_screenArea)) {
     setWindowTitle(QStringLiteral("Zizarir"));
-    const QSize screenSize(int(UIHardware::kScreenWidth), int(UIHardware::kScreenHeight));
-    setFixedSize(screenSize);
-    m_screenArea->setFixedSize(screenSize);
-    // The frame fixes the size only; where the window appears is the window manager's choice.
+    m_screenArea->resize(size());
+    // The frame sets the first size only; where the window appears is the window manager's
+    // choice.
     setAttribute(Qt::WA_Moved, false);
     m_clock.setSingleShot(true);
     m_clock.setTimerType(Qt::PreciseTimer);
@@ -33,6 +32,8 @@ void UIWindow::setContentView(UIView *view) {
     m_contentView = view;
     if (!view) return;
     view->setParent(m_contentArea);
+    view->setFrame(
+        CGRectMake(0.0f, 0.0f, float(m_contentArea->width()), float(m_contentArea->height())));
     view->show();
 }
 
@@ -49,9 +50,7 @@ void UIWindow::_setHidden(bool hidden) {
     setVisible(!hidden);
 }
 
-void UIWindow::showFullScreenCentred() {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+void UIWindow::showFullScreenFilled() {
     // The screen's whole area as well: without a window manager nobody acts on the full-screen
     // state.
     if (const QScreen *screen = this->screen()) setGeometry(screen->geometry());
@@ -68,8 +67,9 @@ QWidget *UIWindow::screenAreaOf(QWidget *widget) {
 
 void UIWindow::resizeEvent(QResizeEvent *event) {
     UIView::resizeEvent(event);
-    m_screenArea->move((width() - m_screenArea->width()) / 2,
-                       (height() - m_screenArea->height()) / 2);
+    m_screenArea->resize(size());
+    layoutContent();
+    UIHardware::setScreenSize(CGSizeMake(float(width()), float(height())));
 }
 
 QString UIWindow::statusBarText() const {
@@ -92,11 +92,14 @@ float UIWindow::statusBarHeight() const {
     return UIHardware::statusBarHeight();
 }
 
+// The content view fills the screen below the status bar.
 void UIWindow::layoutContent() {
-    const float bar = statusBarHeight();
-    m_contentArea->setGeometry(toQt(CGRectMake(m_contentRect.origin.x, bar + m_contentRect.origin.y,
-                                               m_contentRect.size.width, m_contentRect.size.height))
-                                   .toRect());
+    const int bar = int(statusBarHeight());
+    m_contentArea->setGeometry(0, bar, width(), std::max(0, height() - bar));
+    if (m_contentView) {
+        m_contentView->setFrame(
+            CGRectMake(0.0f, 0.0f, float(m_contentArea->width()), float(m_contentArea->height())));
+    }
     update();
 }
 

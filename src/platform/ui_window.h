@@ -1,7 +1,7 @@
 #pragma once
-// The phone's screen as a desktop window: 320 x 480 points, the 20-point status bar with the
-// time across the top while the device shows it, and one content view below it. Shown full
-// screen, the window is black and the phone's screen sits in its centre.
+// The phone's screen as a desktop window: as many points as the window holds (320 x 480 at
+// first), the 20-point status bar with the time across the top while the device shows it, and
+// one content view filling the rest. Each resize tells UIHardware the screen's new size.
 
 #include <QLocale>
 #include <QPointer>
@@ -13,8 +13,7 @@
 class UIWindow : public UIView {
     Q_OBJECT
 public:
-    // `contentRect` is where the content view goes, in the coordinates below the status bar.
-    explicit UIWindow(CGRect contentRect);
+    UIWindow();
 
     void setContentView(UIView *view);
 
@@ -22,11 +21,11 @@ public:
     void orderFront(QObject *sender);
     void makeKey(QObject *sender);
     void _setHidden(bool hidden);
-    // Fills the screen the window is on, the phone's screen centred on black.
-    void showFullScreenCentred();
+    // Fills the screen the window is on.
+    void showFullScreenFilled();
 
-    // The 320 x 480 point area of the phone's screen: the window itself, or its centre when
-    // full screen. Window coordinates of touches and sheets are taken in it.
+    // The area of the phone's screen, the whole window: window coordinates of touches and
+    // sheets are taken in it.
     QWidget *screenArea() const { return m_screenArea; }
     // The phone's screen holding `widget`: the screen area of its UIWindow, else its window.
     static QWidget *screenAreaOf(QWidget *widget);
@@ -50,7 +49,6 @@ private:
     void updateClock();
     float statusBarHeight() const;
 
-    CGRect m_contentRect;
     QWidget *m_screenArea;
     QWidget *m_contentArea;
     QPointer<UIView> m_contentView;

@@ -73,6 +73,23 @@ PrefsView::PrefsView(CGRect frame, QWidget *parent) : UIView(frame, parent) {
 
 PrefsView::~PrefsView() = default;
 
+void PrefsView::setFrame(CGRect frame) {
+    UIView::setFrame(frame);
+    // The rows span the width, but for the rotation row, which keeps the phone's; the table
+    // places them as it is resized.
+    std::vector<UIPreferencesTableCell *> rows{_buttonsizecell, _scrollspeedcell};
+    for (const SwitchRow &row : kSwitchRows) rows.push_back(this->*row.cell);
+    for (int i = 0; i < m_reading->rowCount(); ++i) rows.push_back(m_reading->cellAt(i));
+    for (UIPreferencesTableCell *row : rows) {
+        CGRect stretched = row->frame();
+        stretched.size.width = frame.size.width;
+        row->setFrame(stretched);
+    }
+    _navbar->setFrame(CGRectMake(0, 0, frame.size.width, kBarHeight));
+    _prefstable->setFrame(
+        CGRectMake(0, kBarHeight, frame.size.width, frame.size.height - kBarHeight));
+}
+
 // Shown by the application, not brought back by the desktop: changes not yet stored stay.
 void PrefsView::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) m_reading->reload();

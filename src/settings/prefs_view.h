@@ -44,6 +44,8 @@ public:
 
     explicit PrefsView(CGRect frame, QWidget *parent = nullptr);
     ~PrefsView() override;
+    // The bar and the table follow the screen's width and height.
+    void setFrame(CGRect frame) override;
 
     void setDelegate(PrefsViewDelegate *delegate) { _delegate = delegate; }
 

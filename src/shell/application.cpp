@@ -33,6 +33,32 @@ Application *app = nullptr;
 namespace {
 constexpr float kBarHeight = 48.0f;
 constexpr float kSheetRowHeight = 44.0f;  // a sheet's button and the space above it
+constexpr float kSheetHeight = 240.0f;
+
+// The frames of the screens, from the screen's content rectangle, which follows the window: a
+// full screen, the bar across its top, the list below the bar in its own coordinates, and the
+// area that shows the lists.
+CGRect screenFrame() {
+    const CGSize content = UIHardware::fullScreenApplicationContentRect().size;
+    return CGRectMake(0, 0, content.width, content.height);
+}
+CGRect barFrame() {
+    return CGRectMake(0, 0, screenFrame().size.width, kBarHeight);
+}
+CGRect listFrame() {
+    const CGSize screen = screenFrame().size;
+    return CGRectMake(0, 0, screen.width, screen.height - kBarHeight);
+}
+CGRect listAreaFrame() {
+    CGRect area = listFrame();
+    area.origin.y = kBarHeight;
+    return area;
+}
+// A sheet of `height` rises from the bottom of the whole screen, across its width.
+CGRect sheetFrame(float height) {
+    const CGSize screen = UIHardware::screenSize();
+    return CGRectMake(0, screen.height - height, screen.width, height);
+}
 }  // namespace
 
 Application::Application() = default;
@@ -51,26 +77,29 @@ void Application::applicationDidFinishLaunching() {
     app = this;
     if (prefData.hideStatusBar == 1) UIHardware::_setStatusBarHeight(0.0f);
 
-    CGRect rect = UIHardware::fullScreenApplicationContentRect();
-    rect.origin = CGPointZero;
-    const float W = rect.size.width, H = rect.size.height;
-    m_window = std::make_unique<UIWindow>(rect);
+    m_window = std::make_unique<UIWindow>();
+    if (m_scaling.followsWindow) {
+        new WindowScaleFollower(m_window.get());
+    } else {
+        // At a fixed scale the window holds at least the phone's screen.
+        m_window->setMinimumSize(int(kPhoneScreen.width), int(kPhoneScreen.height));
+    }
     m_pageCounts = new PageCounts(this);
 
-    _mainview = new UIView(CGRectMake(0, 0, W, H));
-    buildNavigationBar(W);
-    _transition = new UITransitionView(CGRectMake(0, 0, W, H));
-    _tabletransition = new UITransitionView(CGRectMake(0, kBarHeight, W, H - kBarHeight));
-    _browser = makeFileBrowser(W, H - kBarHeight);
+    _mainview = new UIView(screenFrame());
+    buildNavigationBar();
+    _transition = new UITransitionView(screenFrame());
+    _tabletransition = new UITransitionView(listAreaFrame());
+    _browser = makeFileBrowser();
     _currentBrowser = _browser;
-    _browser2 = makeFileBrowser(W, H - kBarHeight);
-    _zbrowser = new ZipFileBrowser(CGRectMake(0, 0, W, H - kBarHeight), _tabletransition);
+    _browser2 = makeFileBrowser();
+    _zbrowser = new ZipFileBrowser(listFrame(), _tabletransition);
     _zbrowser->setPath(QString::fromUtf8(kComicsFolder));
     _zbrowser->setDelegate(this);
     _zbrowser->setThumbnails(
         new PageThumbnails(ThumbnailCache::defaultDirectory(), kThumbnailCacheBytes, this));
     _zbrowser->hide();
-    _imageview = new ImageView(CGRectMake(0, 0, W, H), _transition);
+    _imageview = new ImageView(screenFrame(), _transition);
     _imageview->setImageDelegate(this);
     _imageview->hide();
     new PageNumberOverlay(_imageview);
@@ -81,7 +110,7 @@ void Application::applicationDidFinishLaunching() {
     _mainview->addSubview(_tabletransition);
     _tabletransition->transitionToView(0, _browser);
 
-    _prefsview = new PrefsView(CGRectMake(0, 0, W, H), _transition);
+    _prefsview = new PrefsView(screenFrame(), _transition);
     _prefsview->setDelegate(this);
     _prefsview->hide();
 
@@ -89,8 +118,10 @@ void Application::applicationDidFinishLaunching() {
     initialize(30);
     connect(UIHardware::instance(), &UIHardware::orientationChanged, this,
             [this] { deviceOrientationChanged(); });
-    if (m_fullScreen) {
-        m_window->showFullScreenCentred();
+    connect(UIHardware::instance(), &UIHardware::screenSizeChanged, this,
+            [this] { layoutScreens(); });
+    if (m_scaling.fullScreen) {
+        m_window->showFullScreenFilled();
     } else {
         m_window->show();
     }
@@ -105,8 +136,19 @@ void Application::applicationDidFinishLaunching() {
     showStartupSheet();
 }
 
-void Application::buildNavigationBar(float width) {
-    _navbar = new ExNavBar(CGRectMake(0, 0, width, kBarHeight));
+void Application::layoutScreens() {
+    _mainview->setFrame(screenFrame());
+    _navbar->setFrame(barFrame());
+    _tabletransition->setFrame(listAreaFrame());
+    for (UIView *list : std::initializer_list<UIView *>{_browser, _browser2, _zbrowser}) {
+        list->setFrame(listFrame());
+    }
+    _imageview->setFrame(screenFrame());
+    _prefsview->setFrame(screenFrame());
+}
+
+void Application::buildNavigationBar() {
+    _navbar = new ExNavBar(barFrame());
     _navbar->setDelegate(this);
     _navbar->hideButtons();
     _navbar->setPopDelegate(this);
@@ -114,8 +156,8 @@ void Application::buildNavigationBar(float width) {
     _navbar->pushNavigationItem(new UINavigationItem(Localized("Select file")));
 }
 
-FileBrowser *Application::makeFileBrowser(float width, float height) {
-    auto *browser = new FileBrowser(CGRectMake(0, 0, width, height), _tabletransition);
+FileBrowser *Application::makeFileBrowser() {
+    auto *browser = new FileBrowser(listFrame(), _tabletransition);
     // Books by their extensions, and folders (no extension).
     browser->setExtensions(BookExtensions() + QStringList{QString("")});
     browser->setPath(QString::fromUtf8(kComicsFolder));
@@ -190,7 +232,7 @@ UIAlertSheet *Application::showSheet(SheetId id, const QString &title, const QSt
     // Past four buttons and rows the sheet rises by one button's room for each, so that none is
     // squeezed and the buttons keep their places.
     const float extra = kSheetRowHeight * float(std::max(0, int(buttons.size()) - 4));
-    auto *sheet = new UIAlertSheet(CGRectMake(0, 240 - extra, 320, 240 + extra));
+    auto *sheet = new UIAlertSheet(sheetFrame(kSheetHeight + extra));
     sheet->setTitleElideMode(titleElision);
     sheet->setTitle(title);
     sheet->setBodyText(body);

@@ -17,6 +17,7 @@
 #include "ui_alert_sheet.h"
 #include "ui_transition_view.h"
 #include "ui_window.h"
+#include "window_scale.h"
 #include "zip_file_browser.h"
 
 class PageCounts;
@@ -34,8 +35,9 @@ public:
     Application();
     ~Application() override;
 
-    // Whether the window is to fill the screen; before launching.
-    void setFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
+    // Whether the window is to fill the screen and its scale to follow its size; before
+    // launching.
+    void setWindowScaling(WindowScaling scaling) { m_scaling = scaling; }
     // Loads the state and builds every screen; builds nothing (window() stays null) when a
     // termination signal came during the start-up scan.
     void applicationDidFinishLaunching();
@@ -68,8 +70,10 @@ public:
     void imageViewFileEnd(ImageView *view, ImageView *sender) override;
 
 private:
-    void buildNavigationBar(float width);
-    FileBrowser *makeFileBrowser(float width, float height);
+    // Gives every screen its frame on the screen the window has now.
+    void layoutScreens();
+    void buildNavigationBar();
+    FileBrowser *makeFileBrowser();
     // The start-up sheet, or with no comics folder the sheet that offers to make or choose one.
     void showStartupSheet();
     void offerComicsFolder();
@@ -116,7 +120,7 @@ private:
     PageCounts *m_pageCounts = nullptr;
     QString m_openBook;  // the book opened from a folder list and shown; empty for none
     QString m_nextBook;  // the book the next-book sheet offers
-    bool m_fullScreen = false;
+    WindowScaling m_scaling;
     QPointer<UIAlertSheet> m_startupSheet;
     std::vector<std::function<void()>> m_sheetActions;  // the sheet up's, by button from 1
     UIView *_mainview = nullptr;

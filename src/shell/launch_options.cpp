@@ -168,8 +168,7 @@ LaunchRequest ParseLaunchOptions(const QList<QByteArray> &arguments) {
     const QCommandLineOption accel("accel", "Replay accelerometer reports from FILE.", "FILE");
     const QCommandLineOption orientation("orientation", "Device orientation 1 to 4.", "N");
     const QCommandLineOption scale("scale", "Window scale, 0.25 to 8 in steps of 0.25.", "N");
-    const QCommandLineOption fullScreen("fullscreen",
-                                        "Fill the screen, the page centred on black.");
+    const QCommandLineOption fullScreen("fullscreen", "Fill the screen.");
     const QCommandLineOption panels(
         "panels", "Print the panels of each page of FILE as JSON lines, then quit.");
     const QCommandLineOption leftToRight("left-to-right",

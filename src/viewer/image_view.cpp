@@ -29,6 +29,13 @@ bool turnsSlide() {
     return readerSettings.slidePages && !DesktopReducesMotion();
 }
 
+// The screen's content rectangle at the origin: where the turns slide.
+CGRect contentFrame() {
+    CGRect content = UIHardware::fullScreenApplicationContentRect();
+    content.origin = CGPointZero;
+    return content;
+}
+
 }  // namespace
 
 ImageView::ImageView(CGRect frame, QWidget *parent)
@@ -36,13 +43,11 @@ ImageView::ImageView(CGRect frame, QWidget *parent)
       m_book(*this, this),
       m_sharpener(new PagePreparer(this)),
       m_panels(new PanelStepper(this)) {
-    CGRect content = UIHardware::fullScreenApplicationContentRect();
-    content.origin = CGPointZero;
     _scroller1 = makeScroller(frame, kFirstRubberBand, "_scroller1");
     _scroller2 = makeScroller(frame, kSecondRubberBand, "_scroller2");
     setScrollDecelerationFactor(static_cast<signed char>(prefData.bounce),
                                 float(prefData.scrollSpeed));
-    _transition = new UITransitionView(content);
+    _transition = new UITransitionView(contentFrame());
     _currentscroll = _scroller1;
     addSubview(_transition);
     _transition->transitionToView(0, _currentscroll);
@@ -55,6 +60,20 @@ ImageView::ImageView(CGRect frame, QWidget *parent)
 }
 
 ImageView::~ImageView() = default;
+
+void ImageView::setFrame(CGRect frame) {
+    if (frame == this->frame()) return;
+    UIView::setFrame(frame);
+    _transition->setFrame(contentFrame());
+    for (ScrollImage *scroller : {_scroller1, _scroller2}) {
+        scroller->setFrame(frame);
+        DecodedFor &decoded = decodedFor(scroller);
+        if (decoded != DecodedFor::OwnSize) decoded = DecodedFor::EarlierScreen;
+    }
+    m_book.schedulePrepareAhead();
+    _currentscroll->add();
+    m_panels->showArrival(false);
+}
 
 ScrollImage *ImageView::makeScroller(CGRect frame, float rubberBand, const char *name) {
     auto *scroller = new ScrollImage(frame, this);
@@ -93,7 +112,8 @@ void ImageView::setFile(const QString &path) {
 }
 
 PageDecodeRequest ImageView::pageTarget() const {
-    return {_orient, prefData.fitScreen == 1, screct.size, devicePixelRatioF(), 0.0f};
+    return {_orient, prefData.fitScreen == 1, screct.size, devicePixelRatioF(),
+            0.0f,    UIHardware::screenSize()};
 }
 
 int ImageView::reloadFile() {
@@ -140,11 +160,13 @@ ImageView::DecodedFor ImageView::decodingFor() const {
 
 PreparedFor ImageView::sharpFor() const {
     PreparedFor key = m_book.preparedFor(m_book.currentPosition());
-    // A page fitted to the screen of the orientation before keeps its size in points until the
-    // next turn: it is decoded again for that size, so that only its pixels change.
+    // A page fitted to the screen of the orientation or the window size before keeps its size in
+    // points until the next turn: it is decoded again for that size, so that only its pixels
+    // change.
     if (const Page *held = m_book.held(holderOf(_currentscroll))) {
         key.orient = held->preparedFor.orient;
         key.half = held->preparedFor.half;  // and its half, cut as it was
+        key.screen = held->preparedFor.screen;
     }
     key.zoom = _currentscroll->shownPercent();
     key.panels = false;  // the panels are those of the page's first decode
@@ -167,6 +189,7 @@ void ImageView::sharpenShownPage() {
     const PreparedFor key = sharpFor();
     PageDecodeRequest request = m_book.decodeRequest();
     request.orient = key.orient;
+    request.screen = key.screen;
     request.zoom = zoom;
     m_sharpener->prepare(m_book.file(), m_book.page(current), key, request);
 }

@@ -35,6 +35,11 @@ public:
     explicit ImageView(CGRect frame, QWidget *parent = nullptr);
     ~ImageView() override;
 
+    // The screen's size changed: the scrollers take the new frame, and as after a rotation the
+    // page on screen is fitted again and decoded again once at rest; the pages ahead are
+    // prepared anew for the new screen.
+    void setFrame(CGRect frame) override;
+
     // Rubber-banding of both scrollers, and their deceleration from a scroll speed of 1 to 100.
     void setScrollDecelerationFactor(signed char bounce, float speed);
     void setImageDelegate(ImageViewDelegate *delegate) { _fileDelegate = delegate; }
@@ -80,7 +85,8 @@ signals:
 private:
     // The screen a decoded page was sized for: fitted to the screen, a page's size depends on
     // whether the screen stands upright or rotated; at its own size, on neither.
-    enum class DecodedFor : uint8_t { OwnSize, UprightScreen, RotatedScreen };
+    // EarlierScreen: fitted to the screen the window had before it was resized.
+    enum class DecodedFor : uint8_t { OwnSize, UprightScreen, RotatedScreen, EarlierScreen };
 
     void bookFileEnd() override;
     PageDecodeRequest pageTarget() const override;

@@ -1,5 +1,6 @@
 #include "page_number_label.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -26,6 +27,7 @@ PageNumberLabel::PageNumberLabel(QWidget *scroller) : QWidget(scroller) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(labelFont());
     hide();
+    scroller->installEventFilter(this);
     m_hold.setSingleShot(true);
     m_hold.setInterval(kShownMs);
     connect(&m_hold, &QTimer::timeout, this, [this] { m_fade.start(); });
@@ -49,6 +51,11 @@ void PageNumberLabel::showNumber(int page, int count, int orient) {
     show();
     update();
     m_hold.start();
+}
+
+bool PageNumberLabel::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    return false;
 }
 
 void PageNumberLabel::clear() {

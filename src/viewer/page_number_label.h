@@ -26,6 +26,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Follows the scroller as the screen is resized.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The pill's size upright, in points.

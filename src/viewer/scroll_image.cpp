@@ -16,17 +16,29 @@ constexpr double kRotationSeconds = 0.5;
 constexpr double kQuickRotationSeconds = 0.01;
 constexpr double kRefitSeconds = 0.51;
 
+// The screen's content rectangle at the origin, less the status bar while the settings keep it
+// shown.
+CGRect PageArea() {
+    CGRect area = UIHardware::fullScreenApplicationContentRect();
+    area.origin = CGPointZero;
+    if (prefData.hideStatusBar == 0) area.size.height -= UIHardware::kStatusBarHeight;
+    return area;
+}
+
 }  // namespace
 
 ScrollImage::ScrollImage(CGRect frame, QWidget *parent)
     : UIScroller(frame, parent), _imageview(new UIImageView(frame)) {
-    screct = UIHardware::fullScreenApplicationContentRect();
-    screct.origin = CGPointZero;
-    if (prefData.hideStatusBar == 0) screct.size.height -= UIHardware::kStatusBarHeight;
+    screct = PageArea();
     _centerpoint = {screct.size.width / 2, screct.size.height / 2};
     addSubview(_imageview);
     setTapDelegate(this);
     connect(this, &UIScroller::cameToRest, this, &ScrollImage::settleZoom);
+}
+
+void ScrollImage::setFrame(CGRect frame) {
+    UIScroller::setFrame(frame);
+    screct = PageArea();
 }
 
 void ScrollImage::setImageFromImage(const UIImage &image, signed char flag) {

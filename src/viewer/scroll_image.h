@@ -35,6 +35,9 @@ public:
     // settings keep it shown.
     explicit ScrollImage(CGRect frame, QWidget *parent = nullptr);
 
+    // Also sets `screct` anew, for the screen the frame follows; the page keeps its zoom.
+    void setFrame(CGRect frame) override;
+
     void setScrollDelegate(ScrollImageDelegate *delegate) { _mdelegate = delegate; }
     // The book's direction: which way the swipes and page buttons turn, and the start corner.
     void setReadingDirection(ReadingDirection direction) { m_direction = direction; }

@@ -375,6 +375,25 @@ private slots:
         QCOMPARE(cell->image().imageRef(), ::icon(icon.toLatin1().constData()));
     }
 
+    // A taller screen shows more rows: the list follows its window's size.
+    void tallerWindowShowsMoreRows() {
+        ComicsFolder comics;
+        for (int n = 10; n < 30; ++n) comics.add(QByteArray::number(n) + ".zip");
+        UIWindow window;
+        auto *browser = new FileBrowser(CGRectMake(0, 0, 320, 460));
+        browser->setExtensions(kApplicationExtensions);
+        browser->setPath(ComicPath(""));
+        window.setContentView(browser);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int row = 12;  // 44 points a row: below 460 points, above 640
+        QTRY_VERIFY(browser->table()->visibleCellForRow(0));
+        QVERIFY(!browser->table()->visibleCellForRow(row));
+        window.resize(320, 640);
+        QTRY_COMPARE(browser->table()->height(), 620);
+        QVERIFY(browser->table()->visibleCellForRow(row));
+    }
+
     // Real clicks through the window on a folder list showing a folder and books in each state.
     void touchedRowIsReportedWithItsFullPath() {
         ComicsFolder comics;
@@ -384,7 +403,7 @@ private slots:
         SetPageData("/var/mobile/Media/Comic/New.zip", kPageUnread);
         SetPageData("/var/mobile/Media/Comic/Finished.zip", kPageFinished);
         SetPageData("/var/mobile/Media/Comic/Reading.zip", 3);
-        UIWindow window(CGRectMake(0, 0, 320, 460));
+        UIWindow window;
         auto *browser = new FileBrowser(CGRectMake(0, 0, 320, 460));
         browser->setExtensions(kApplicationExtensions);
         browser->setPath(ComicPath(""));

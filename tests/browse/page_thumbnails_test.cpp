@@ -42,7 +42,7 @@ private slots:
         m_cache = std::make_unique<QTemporaryDir>();
         readerSettings = ReaderSettings();
         readerSettings.pageThumbnails = true;
-        m_window = std::make_unique<UIWindow>(CGRectMake(0, 0, 320, 460));
+        m_window = std::make_unique<UIWindow>();
         m_browser = new ZipFileBrowser(CGRectMake(0, 0, 320, 460));
         m_window->setContentView(m_browser);
         m_window->show();

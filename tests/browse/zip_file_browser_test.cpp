@@ -148,7 +148,7 @@ private slots:
         ComicsFolder comics;
         QVERIFY(archiveOf({"pics/", "pics/02.jpg", "pics/01.jpg", "pics/empty.txt"})
                     .write(comics.hostPath("book.zip")));
-        UIWindow window(CGRectMake(0, 0, 320, 460));
+        UIWindow window;
         auto *browser = new ZipFileBrowser(CGRectMake(0, 0, 320, 460));
         browser->setPath(ComicPath("book.zip"));
         Reports reports;

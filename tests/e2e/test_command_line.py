@@ -150,23 +150,23 @@ class WindowPlacementTest(unittest.TestCase):
         reader = self.placed("1280x1024")
         self.wait_for_size(reader, (640, 960))
 
-    def test_phone_screen_is_filled_with_the_reader_centred_on_black(self):
+    def assert_filled(self, shot):
+        """No black band: the bar across the top, the list and the sheet at the bottom reach
+        the window's edges."""
+        w, h = shot.width, shot.height
+        for x, y in ((2, 2), (w - 3, 2), (w // 2, h // 2), (w - 3, h // 2), (2, h - 3),
+                     (w - 3, h - 3)):
+            self.assertFalse(close_to(shot.pixel(x, y), BLACK, 8), (x, y))
+
+    def test_phone_screen_is_filled_at_the_scale_that_keeps_the_phone_screen(self):
         reader = self.placed("360x720")
-        shot = self.wait_for_size(reader, (360, 720))
-        self.assertTrue(close_to(shot.pixel(5, 5), BLACK, 8))
-        self.assertTrue(close_to(shot.pixel(354, 714), BLACK, 8))
-        # The navigation bar runs across the top of the 320 x 480 screen at (20, 120).
-        self.assertFalse(close_to(shot.pixel(180, 130), BLACK, 40))
-        self.assertTrue(close_to(shot.pixel(10, 130), BLACK, 8))
+        reader.wait_for_rest()
+        self.assert_filled(self.wait_for_size(reader, (360, 720)))
 
     def test_full_screen_asked_on_a_desktop(self):
         reader = self.placed("1280x1024", args=["--fullscreen"])
-        shot = self.wait_for_size(reader, (1280, 1024))
-        # Scale 2: the 640 x 960 screen at (320, 32).
-        self.assertTrue(close_to(shot.pixel(310, 500), BLACK, 8))
-        self.assertFalse(close_to(shot.pixel(640, 50), BLACK, 40))
-        self.assertTrue(close_to(shot.pixel(640, 20), BLACK, 8))
-
+        reader.wait_for_rest()
+        self.assert_filled(self.wait_for_size(reader, (1280, 1024)))
 
 if __name__ == "__main__":
     unittest.main()

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(m_recorder.buttons, QList<int>{number});
     }
 
-    void restsAtItsFrameInWindowPoints() {
+    void restsAtTheBottomInWindowPoints() {
         addThreeButtons();
         m_sheet->presentSheetFromAboveView(m_below);
         QTRY_COMPARE(m_sheet->frame(), CGRectMake(0, 240, 320, 240));
@@ -236,6 +236,14 @@ private slots:
         QTRY_COMPARE(m_sheet->parentWidget()->geometry(), QRect(0, 0, 400, 600));
         QCOMPARE(m_sheet->frame(), CGRectMake(40, 130, 320, 340));
         m_sheet->dismiss();
+    }
+
+    void sheetStaysAcrossTheBottomOfAResizedWindow() {
+        addThreeButtons();
+        m_sheet->presentSheetFromAboveView(m_below);
+        waitUntilRisen();
+        m_window->resize(768, 600);
+        QTRY_COMPARE(m_sheet->frame(), CGRectMake(0, 360, 768, 240));
     }
 
     void nothingBelowShowsThrough_data() {

@@ -62,7 +62,7 @@ class UITableTest : public QObject {
         rows = Rows();
         rows.count = count;
         rows.height = std::move(height);
-        window = std::make_unique<UIWindow>(CGRectMake(0, 0, 320, 460));
+        window = std::make_unique<UIWindow>();
         auto *content = new UIView(CGRectMake(0, 0, 320, 460));
         table = new UITable(CGRectMake(0, 0, 320, 440));
         table->addTableColumn(std::make_unique<UITableColumn>("FileName", "filename", 320));

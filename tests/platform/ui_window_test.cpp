@@ -2,6 +2,7 @@
 // one, and a clock that waits for the next minute only while the bar is on screen.
 #include "ui_window.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ui_hardware.h"
@@ -16,7 +17,7 @@ class UIWindowTest : public QObject {
         UIHardware::_setStatusBarHeight(statusBarHeight);
         CGRect rect = UIHardware::fullScreenApplicationContentRect();
         rect.origin = CGPointZero;
-        window = std::make_unique<UIWindow>(rect);
+        window = std::make_unique<UIWindow>();
         content = new UIView(rect);
         content->setAutoFillBackground(true);
         content->setPalette(QPalette(Qt::white));
@@ -30,6 +31,7 @@ class UIWindowTest : public QObject {
 private slots:
     void cleanup() {
         window.reset();
+        UIHardware::setScreenSize(kPhoneScreen);
         UIHardware::_setStatusBarHeight(UIHardware::kStatusBarHeight);
     }
 
@@ -60,11 +62,24 @@ private slots:
         QCOMPARE(UIWindow::statusBarTextAt(QTime(9, 5, 30), locale), expected);
     }
 
-    void showsThePhoneScreen() {
+    void startsAsThePhoneScreen() {
         build(20.0f);
         QCOMPARE(window->size(), QSize(320, 480));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(UIHardware::screenSize(), kPhoneScreen);
         QCOMPARE(window->windowTitle(), QString("Zizarir"));
+    }
+
+    // Resized, the window is the screen: the content view fills it below the bar.
+    void screenFollowsTheWindow() {
+        build(20.0f);
+        QSignalSpy changes(UIHardware::instance(), &UIHardware::screenSizeChanged);
+        window->resize(768, 480);
+        QTRY_COMPARE(changes.count(), 1);
+        QCOMPARE(UIHardware::screenSize(), CGSizeMake(768, 480));
+        QCOMPARE(UIHardware::fullScreenApplicationContentRect(), CGRectMake(0, 20, 768, 460));
+        QCOMPARE(window->screenArea()->size(), QSize(768, 480));
+        QCOMPARE(content->geometry(), QRect(0, 0, 768, 460));
+        QCOMPARE(content->mapTo(window.get(), QPoint(0, 0)), QPoint(0, 20));
     }
 
     void contentSitsBelowTheStatusBar_data() {

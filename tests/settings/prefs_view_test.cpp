@@ -162,6 +162,20 @@ private slots:
         QCOMPARE(segments()->frame(), CGRectMake(20, 3, 280, 55));
     }
 
+    // On a wider, taller screen the rows span its width, each switch at the right edge; the
+    // rotation row keeps the phone's width.
+    void rowsFollowTheScreen() {
+        m_window->resize(768, 640);
+        m_view->setFrame(CGRectMake(0, 0, 768, 640));
+        QCOMPARE(m_bar->frame(), CGRectMake(0, 0, 768, 48));
+        QCOMPARE(m_table->frame(), CGRectMake(0, 48, 768, 592));
+        for (int row : {kBounce, kScrollSpeed, kGravity, kPanelByPanel}) {
+            QCOMPARE(m_table->cellAtRowColumn(row, 0)->width(), 768);
+            if (auto *sw = switchAt(row)) QCOMPARE(sw->frame(), CGRectMake(654, 11, 114, 48));
+        }
+        QCOMPARE(m_table->cellAtRowColumn(kRotation, 0)->width(), 320);
+    }
+
     void firstStartValuesOnEveryControl_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QVariant>("shown");

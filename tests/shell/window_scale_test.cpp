@@ -14,7 +14,7 @@ struct Screen {
 
 class WindowPlacementRule : public ::testing::TestWithParam<Screen> {};
 
-TEST_P(WindowPlacementRule, TakesTheLargestQuarterStepThatFits) {
+TEST_P(WindowPlacementRule, TakesTheScaleThatFits) {
     const Screen &screen = GetParam();
     const WindowPlacement placement =
         FittingPlacement(screen.size, screen.available, screen.fullScreenAsked);
@@ -22,7 +22,8 @@ TEST_P(WindowPlacementRule, TakesTheLargestQuarterStepThatFits) {
     EXPECT_EQ(placement.fullScreen, screen.expected.fullScreen);
 }
 
-// A window needs its frame's room (16 x 48) inside the available area; full screen needs none.
+// A window takes the largest quarter step at which it and its frame's room (16 x 48) fit inside
+// the available area; a full screen the largest scale at which it holds 320 x 480 points.
 const Screen kScreens[] = {
     {"sxga_1280x1024", {1280, 1024}, {1280, 1024}, false, {2.0, false}},
     {"full_hd_with_panel", {1920, 1080}, {1920, 1053}, false, {2.0, false}},
@@ -33,13 +34,13 @@ const Screen kScreens[] = {
     {"exact_fit_with_frame", {1100, 1008}, {1100, 1008}, false, {2.0, false}},
     {"one_pixel_short", {1100, 1007}, {1100, 1007}, false, {1.75, false}},
     {"uhd_4k", {3840, 2160}, {3840, 2160}, false, {4.25, false}},
-    {"phone_360x720", {360, 720}, {360, 690}, false, {1.0, true}},
-    {"phone_540x960", {540, 960}, {540, 960}, false, {1.5, true}},
+    {"phone_360x720", {360, 720}, {360, 690}, false, {1.125, true}},
+    {"phone_540x960", {540, 960}, {540, 960}, false, {1.6875, true}},
     {"phone_1080x1080_square", {1080, 1080}, {1080, 1080}, false, {2.0, false}},
     {"portrait_monitor_1080x1920", {1080, 1920}, {1080, 1890}, false, {3.25, false}},
-    {"tiny_phone_240x320", {240, 320}, {240, 320}, false, {0.5, true}},
+    {"tiny_phone_240x320", {240, 320}, {240, 320}, false, {320.0 / 480.0, true}},
     {"full_screen_asked_1920x1080", {1920, 1080}, {1920, 1053}, true, {2.25, true}},
-    {"full_screen_asked_1280x1024", {1280, 1024}, {1280, 1000}, true, {2.0, true}},
+    {"full_screen_asked_1280x1024", {1280, 1024}, {1280, 1000}, true, {1024.0 / 480.0, true}},
 };
 
 void PrintTo(const Screen &screen, std::ostream *out) {
@@ -48,6 +49,27 @@ void PrintTo(const Screen &screen, std::ostream *out) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowPlacementRule, ::testing::ValuesIn(kScreens),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The screen in points that a window of these pixels shows: 320 x 480 at least, the other side
+// growing.
+TEST(WindowPlacement, FillingScaleKeepsThePhoneScreenInTheWindow) {
+    const struct {
+        QSize pixels;
+        QSize points;
+    } windows[] = {{{360, 720}, {320, 640}},
+                   {{1280, 800}, {768, 480}},
+                   {{900, 700}, {617, 480}},
+                   {{640, 960}, {320, 480}},
+                   {{320, 480}, {320, 480}}};
+    for (const auto &window : windows) {
+        const double scale = FillingScale(window.pixels);
+        const QSize points(qRound(window.pixels.width() / scale),
+                           qRound(window.pixels.height() / scale));
+        EXPECT_EQ(points, window.points)
+            << window.pixels.width() << " x " << window.pixels.height();
+    }
+    EXPECT_DOUBLE_EQ(FillingScale({360, 720}), 1.125);
+}
 
 TEST(WindowPlacement, PhoneScreenIsPortraitAndAtMost1080) {
     EXPECT_TRUE(IsPhoneScreen({1080 - 1, 1080}));

@@ -7,11 +7,13 @@
 #include <QPointingDevice>
 #include <QtTest>
 
+#include "fit_geometry.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_images.h"
 #include "pref_data.h"
 #include "tilt_detector.h"
+#include "ui_hardware.h"
 #include "ui_image_view.h"
 #include "ui_transition_view.h"
 #include "viewer_on_screen.h"
@@ -47,6 +49,7 @@ private slots:
     void zoomAfterTurn();
     void zoomAfterRotation_data();
     void zoomAfterRotation();
+    void resizedScreenFitsThePageAgain();
     void keptPosition_data();
     void keptPosition();
     void pagingSkipsNonImages();
@@ -79,6 +82,7 @@ void ImageViewTest::init() {
 }
 
 void ImageViewTest::cleanup() {
+    UIHardware::setScreenSize(kPhoneScreen);
     delete m_view;
     delete m_dir;
 }
@@ -260,6 +264,24 @@ void ImageViewTest::zoomAfterRotation() {
     }
     m_view->scrollImageFileNext(nullptr, nullptr);
     QCOMPARE(CurrentScroller(m_view)->getPercent(), zoom);
+}
+
+// Pages of 600 x 1200 fitted to the screen are decoded 240 x 480 on the phone's screen and
+// stretched to 320 x 640 on a taller one. A resize fits the page on screen again, as a rotation
+// does; the next page, decoded for the new screen, starts fitted even with "Keep scale" on.
+void ImageViewTest::resizedScreenFitsThePageAgain() {
+    prefData.fitScreen = 1;
+    prefData.keepScale = 1;
+    openBook({{"0.png", {600, 1200}}, {"1.png", {600, 1200}}});
+    QCOMPARE(CurrentScroller(m_view)->image().size(), CGSizeMake(240, 480));
+    UIHardware::setScreenSize(CGSizeMake(320, 640));
+    m_view->setFrame(CGRectMake(0, 0, 320, 640));
+    QCOMPARE(screct.size.width, 320.0f);
+    QCOMPARE(CurrentScroller(m_view)->getPercent(), FitZoom({240, 480}, screct.size, true));
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    // The resize's events may still wait: the turn is then drawn once they are handled.
+    QTRY_COMPARE(CurrentScroller(m_view)->image().size(), CGSizeMake(320, 640));
+    QCOMPARE(CurrentScroller(m_view)->getPercent(), FitZoom({320, 640}, screct.size, true));
 }
 
 void ImageViewTest::keptPosition_data() {

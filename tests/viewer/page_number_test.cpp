@@ -54,6 +54,16 @@ private slots:
         QVERIFY(shownLabel()->isVisible());
     }
 
+    // A resize of the screen keeps the number at the bottom centre of the page area.
+    void numberFollowsTheScreen() {
+        openAt(0);
+        PageNumberLabel *label = shownLabel();
+        m_view->setFrame(CGRectMake(0, 0, 768, 480));
+        QCOMPARE(CurrentScroller(m_view)->width(), 768);
+        const int middle = CurrentScroller(m_view)->rect().center().x();
+        QVERIFY(qAbs(label->geometry().center().x() - middle) <= 1);
+    }
+
     void numberFadesAndHides() {
         openAt(0);
         PageNumberLabel *label = shownLabel();

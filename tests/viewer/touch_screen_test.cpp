@@ -1,5 +1,5 @@
-// A finger on a real touchscreen, on the viewer shown full screen as on a phone: the phone's
-// screen sits in the middle of the window, and touches reach the page in its coordinates.
+// A finger on a real touchscreen, on the viewer in the phone's screen: touches reach the page in
+// the window's coordinates.
 
 #include <QPointingDevice>
 #include <QtTest>
@@ -28,9 +28,6 @@ private slots:
     void oneFingerSwipeFromTheEdgeTurnsThePage();
 
 private:
-    // A touch at `point` of the phone's 320 x 480 screen, in the full-screen window.
-    QPoint at(QPoint point) const { return m_window->screenArea()->pos() + point; }
-
     QTemporaryDir *m_dir = nullptr;
     UIWindow *m_window = nullptr;
     ImageView *m_view = nullptr;
@@ -48,12 +45,11 @@ void TouchScreenTest::init() {
     }
     QVERIFY(zip.write(HostPath(kBookPath)));
 
-    m_window = new UIWindow(CGRectMake(0, 0, 320, 480));
+    m_window = new UIWindow();
     m_view = new ImageView(CGRectMake(0, 0, 320, 480));
     m_window->setContentView(m_view);
-    m_window->showFullScreenCentred();
+    m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QVERIFY(m_window->width() > 320 || m_window->height() > 480);
     m_view->setFile(kBookPath);
     m_view->setPage(0);
     QCOMPARE(m_view->reloadFile(), 0);
@@ -68,10 +64,14 @@ void TouchScreenTest::cleanup() {
 
 void TouchScreenTest::twoFingersMovingApartZoom() {
     const float before = CurrentScroller(m_view)->getPercent();
-    QTest::touchEvent(m_window, m_touchscreen).press(0, at({110, 240})).press(1, at({210, 240}));
-    QTest::touchEvent(m_window, m_touchscreen).move(0, at({85, 240})).move(1, at({235, 240}));
-    QTest::touchEvent(m_window, m_touchscreen).move(0, at({60, 240})).move(1, at({260, 240}));
-    QTest::touchEvent(m_window, m_touchscreen).release(0, at({60, 240})).release(1, at({260, 240}));
+    QTest::touchEvent(m_window, m_touchscreen)
+        .press(0, QPoint(110, 240))
+        .press(1, QPoint(210, 240));
+    QTest::touchEvent(m_window, m_touchscreen).move(0, QPoint(85, 240)).move(1, QPoint(235, 240));
+    QTest::touchEvent(m_window, m_touchscreen).move(0, QPoint(60, 240)).move(1, QPoint(260, 240));
+    QTest::touchEvent(m_window, m_touchscreen)
+        .release(0, QPoint(60, 240))
+        .release(1, QPoint(260, 240));
     QVERIFY(CurrentScroller(m_view)->getPercent() > before);
     QCOMPARE(BookOf(m_view).currentPosition(), 0u);
 }
@@ -79,21 +79,22 @@ void TouchScreenTest::twoFingersMovingApartZoom() {
 void TouchScreenTest::oneFingerScrollsTheZoomedPage() {
     ScrollImage *page = CurrentScroller(m_view);
     const CGPoint start = page->offset();
-    QTest::touchEvent(m_window, m_touchscreen).press(0, at({200, 300}));
+    QTest::touchEvent(m_window, m_touchscreen).press(0, QPoint(200, 300));
     for (int step = 1; step <= 5; ++step) {
-        QTest::touchEvent(m_window, m_touchscreen).move(0, at({200 - 20 * step, 300 - 30 * step}));
+        QTest::touchEvent(m_window, m_touchscreen)
+            .move(0, QPoint(200 - 20 * step, 300 - 30 * step));
     }
-    QTest::touchEvent(m_window, m_touchscreen).release(0, at({100, 150}));
+    QTest::touchEvent(m_window, m_touchscreen).release(0, QPoint(100, 150));
     QVERIFY(page->offset().x > start.x);
     QVERIFY(page->offset().y > start.y);
     QCOMPARE(BookOf(m_view).currentPosition(), 0u);
 }
 
 void TouchScreenTest::oneFingerSwipeFromTheEdgeTurnsThePage() {
-    QTest::touchEvent(m_window, m_touchscreen).press(0, at({20, 200}));
-    QTest::touchEvent(m_window, m_touchscreen).move(0, at({120, 210}));
-    QTest::touchEvent(m_window, m_touchscreen).move(0, at({200, 220}));
-    QTest::touchEvent(m_window, m_touchscreen).release(0, at({200, 220}));
+    QTest::touchEvent(m_window, m_touchscreen).press(0, QPoint(20, 200));
+    QTest::touchEvent(m_window, m_touchscreen).move(0, QPoint(120, 210));
+    QTest::touchEvent(m_window, m_touchscreen).move(0, QPoint(200, 220));
+    QTest::touchEvent(m_window, m_touchscreen).release(0, QPoint(200, 220));
     QCOMPARE(BookOf(m_view).currentPosition(), 1u);
 }
 
