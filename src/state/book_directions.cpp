@@ -1,5 +1,6 @@
 #include "book_directions.h"
 
+#include <QList>
 #include <algorithm>
 
 #include "page_data.h"
