@@ -1,6 +1,5 @@
 #include "book_directions.h"
 
-#include <QList>
 #include <algorithm>
 
 #include "page_data.h"
@@ -59,16 +58,13 @@ QByteArray BookDirectionsToText(const BookDirectionList &directions) {
 
 BookDirectionList BookDirectionsFromText(const QByteArray &text) {
     BookDirectionList directions;
-    for (const QByteArray &line : text.split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0) continue;
+    ForEachKeyValue(text, [&](const QByteArray &name, const QByteArray &value) {
         bool isNumber = false;
-        const int key = line.left(equals).trimmed().toInt(&isNumber);
-        const QByteArray value = line.mid(equals + 1).trimmed();
-        if (!isNumber || key <= 0 || (value != kLeftToRight && value != kRightToLeft)) continue;
+        const int key = name.toInt(&isNumber);
+        if (!isNumber || key <= 0 || (value != kLeftToRight && value != kRightToLeft)) return;
         Remember(
             directions, key,
             value == kLeftToRight ? ReadingDirection::LeftToRight : ReadingDirection::RightToLeft);
-    }
+    });
     return directions;
 }

@@ -1,7 +1,5 @@
 #include "reader_settings.h"
 
-#include <QByteArrayList>
-
 #include "state_file.h"
 
 ReaderSettings readerSettings;
@@ -23,16 +21,12 @@ QByteArray ReaderSettingsToText(const ReaderSettings &settings) {
 
 ReaderSettings ReaderSettingsFromText(const QByteArray &text) {
     ReaderSettings settings;
-    for (const QByteArray &line : text.split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0) continue;
-        const QByteArray key = line.left(equals).trimmed();
-        const QByteArray value = line.mid(equals + 1).trimmed();
-        if (value != "on" && value != "off") continue;
+    ForEachKeyValue(text, [&](const QByteArray &key, const QByteArray &value) {
+        if (value != "on" && value != "off") return;
         for (const ReaderSwitch &row : kReaderSwitches) {
             if (key == row.key) settings.*row.field = value == "on";
         }
-    }
+    });
     return settings;
 }
 

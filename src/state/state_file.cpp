@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArrayList>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -170,4 +171,13 @@ bool ReplaceFileContents(const QString &path, const uint8_t *bytes, size_t size)
         return false;
     }
     return true;
+}
+
+void ForEachKeyValue(
+    const QByteArray &text,
+    const std::function<void(const QByteArray &key, const QByteArray &value)> &entry) {
+    for (const QByteArray &line : text.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals >= 0) entry(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 // The settings directory, with its trailing "/", and its files: the settings and reading
 // positions, those of the books opened from outside the comics folder, and the comics folder
@@ -23,6 +24,12 @@ FILE *OpenStateFileForReading(const char *path);
 // The first `maxBytes` bytes of the state file at logical path `path`; empty when it cannot be
 // read (see OpenStateFileForReading).
 QByteArray ReadStateFile(const char *path, size_t maxBytes);
+
+// Calls `entry` with the key and the value, each trimmed, of every "key=value" line of `text`;
+// lines without '=' (a section header, a blank line) are passed over.
+void ForEachKeyValue(
+    const QByteArray &text,
+    const std::function<void(const QByteArray &key, const QByteArray &value)> &entry);
 
 // Creates the settings directory unless it exists; its parent is expected to exist.
 void EnsureStateDirectory();
