@@ -88,10 +88,7 @@ void PageBurstTest::open(int page) {
     prefData.fitScreen = 0;
     m_keys = new DesktopKeys(m_view);
     qApp->installEventFilter(m_keys);
-    m_view->setFile(kBook);
-    m_view->setPage(page);
-    QCOMPARE(m_view->reloadFile(), 0);
-    m_view->fitImage();
+    QVERIFY(OpenBook(m_view, kBook, page));
     IsViewingComic = 1;
     waitForRest();
 }

@@ -101,10 +101,7 @@ void ImageViewTest::writeBook(const QList<Member> &members) {
 
 void ImageViewTest::openBook(const QList<Member> &members, int page) {
     writeBook(members);
-    m_view->setFile(kBookPath);
-    m_view->setPage(page);
-    QCOMPARE(m_view->reloadFile(), 0);
-    m_view->fitImage();
+    QVERIFY(OpenBook(m_view, kBookPath, page));
 }
 
 const QList<Member> kThreePages = {

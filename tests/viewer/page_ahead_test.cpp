@@ -100,10 +100,7 @@ void PageAheadTest::cleanup() {
 }
 
 void PageAheadTest::open(const char *path, int page) {
-    m_view->setFile(path);
-    m_view->setPage(page);
-    QCOMPARE(m_view->reloadFile(), 0);
-    m_view->fitImage();
+    QVERIFY(OpenBook(m_view, path, page));
     IsViewingComic = 1;
 }
 

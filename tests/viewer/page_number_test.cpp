@@ -173,12 +173,7 @@ private slots:
     }
 
 private:
-    void openAt(int page) {
-        m_view->setFile(kBookPath);
-        m_view->setPage(page);
-        QCOMPARE(m_view->reloadFile(), 0);
-        m_view->fitImage();
-    }
+    void openAt(int page) { QVERIFY(OpenBook(m_view, kBookPath, page)); }
     PageNumberLabel *shownLabel() const { return m_overlay->labelOf(CurrentScroller(m_view)); }
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -96,10 +96,7 @@ void PanelViewTest::cleanup() {
 // As the application opens a book: the first page decoded there and then, fitted; its panels
 // come from a worker and its first panel glides in.
 void PanelViewTest::open() {
-    m_view->setFile(kBookPath);
-    m_view->setPage(0);
-    QCOMPARE(m_view->reloadFile(), 0);
-    m_view->fitImage();
+    QVERIFY(OpenBook(m_view, kBookPath, 0));
     IsViewingComic = 1;
 }
 

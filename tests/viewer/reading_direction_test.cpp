@@ -83,10 +83,7 @@ void ReadingDirectionTest::openBook(const QList<QSize> &pages, int page) {
     for (int i = 0; i < pages.size(); ++i)
         zip.add(QByteArray::number(i) + ".png", MakePage(pages[i], i, "png"));
     QVERIFY(zip.write(HostPath(kBookPath)));
-    m_view->setFile(kBookPath);
-    m_view->setPage(page);
-    QCOMPARE(m_view->reloadFile(), 0);
-    m_view->fitImage();
+    QVERIFY(OpenBook(m_view, kBookPath, page));
     IsViewingComic = 1;
 }
 

@@ -107,10 +107,7 @@ void SharpPageTest::open(const QByteArray &format) {
     zip.add("1.page", m_page);
     zip.add("2.page", m_page);
     QVERIFY(zip.write(HostPath(kBook)));
-    m_view->setFile(kBook);
-    m_view->setPage(0);
-    QCOMPARE(m_view->reloadFile(), 0);
-    m_view->fitImage();
+    QVERIFY(OpenBook(m_view, kBook, 0));
     IsViewingComic = 1;
 }
 

@@ -50,10 +50,7 @@ void TouchScreenTest::init() {
     m_window->setContentView(m_view);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_view->setFile(kBookPath);
-    m_view->setPage(0);
-    QCOMPARE(m_view->reloadFile(), 0);
-    m_view->fitImage();
+    QVERIFY(OpenBook(m_view, kBookPath, 0));
     m_touchscreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
 }
 

@@ -73,3 +73,11 @@ ImageView *ShowFreshViewer(const QTemporaryDir &dir, ImageViewDelegate *delegate
     delete view;
     return nullptr;
 }
+
+bool OpenBook(ImageView *view, const char *path, int page) {
+    view->setFile(path);
+    view->setPage(page);
+    if (view->reloadFile() != 0) return false;
+    view->fitImage();
+    return true;
+}

@@ -33,3 +33,7 @@ void ResetViewerState(const QTemporaryDir &dir);
 
 // Null when the window could not be shown.
 ImageView *ShowFreshViewer(const QTemporaryDir &dir, ImageViewDelegate *delegate);
+
+// Opens the book at `path` on `page` as the application does: read, then fitted. False when the
+// book cannot be shown.
+bool OpenBook(ImageView *view, const char *path, int page);
