@@ -4,7 +4,6 @@
 // "jxl", ...; a PDF draws them). For the end-to-end tests, which tell pages apart by colour.
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -17,11 +16,6 @@
 namespace {
 
 constexpr QSize kPage(320, 480);
-
-bool writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 bool writePdf(const QString &path, const std::vector<QImage> &pages) {
     QPdfWriter writer(path);

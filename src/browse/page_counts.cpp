@@ -44,7 +44,7 @@ std::optional<int> PageCounts::pageCount(const QString &logicalPath) {
         if (found->count < 0) return std::nullopt;
         return found->count;
     }
-    m_entries.insert(hostPath, Entry{size, modified, -1});
+    m_entries.insert(hostPath, Entry{size, modified, -1, {}});
     m_worker.start([this, logicalPath, hostPath, size, modified] {
         const QList<uint> places = naturalPlaces(hostPath);
         // By name, so that no call object of ours crosses threads through the event queue.

@@ -35,7 +35,9 @@ TEST_P(ThumbnailDecodeTest, FitsThePageWholeIntoTheBox) {
     QImage picture;
     const QSize box = ThumbnailPixelBox(GetParam().ratio);
     EXPECT_EQ(DecodePageThumbnail(zipfile, page, box, picture), GetParam().status);
-    if (GetParam().status == PageReadStatus::Read) EXPECT_EQ(picture.size(), GetParam().size);
+    if (GetParam().status == PageReadStatus::Read) {
+        EXPECT_EQ(picture.size(), GetParam().size);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,7 +172,9 @@ TEST_P(ThumbnailBoundTest, TheFileUsedLongestAgoGoesFirst) {
     age(KeyOfMember(1), 200);
     ASSERT_TRUE(cache.store(KeyOfMember(2), Picture()));
     age(KeyOfMember(2), 100);
-    if (GetParam().firstUsedAgain) ASSERT_TRUE(cache.find(KeyOfMember(1)));
+    if (GetParam().firstUsedAgain) {
+        ASSERT_TRUE(cache.find(KeyOfMember(1)));
+    }
     ASSERT_TRUE(cache.store(KeyOfMember(3), Picture()));
     EXPECT_EQ(files().size(), 2);
     EXPECT_FALSE(QFile::exists(pathOf(KeyOfMember(GetParam().gone))));
