@@ -59,8 +59,7 @@ void makeLibrary() {
 // The page list on screen, as the reader shows it, with its pictures from `cache`.
 class PageListOnScreen {
 public:
-    PageListOnScreen(bool pictures, const QString &cache)
-        : m_window(CGRectMake(0, 0, 320, 460)), m_thumbnails(cache) {
+    PageListOnScreen(bool pictures, const QString &cache) : m_thumbnails(cache) {
         readerSettings.pageThumbnails = pictures;
         m_browser = new ZipFileBrowser(CGRectMake(0, 0, 320, 460));
         m_browser->setThumbnails(&m_thumbnails);
