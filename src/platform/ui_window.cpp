@@ -1,5 +1,6 @@
 #include "ui_window.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRegularExpression>
@@ -69,7 +70,25 @@ void UIWindow::resizeEvent(QResizeEvent *event) {
     UIView::resizeEvent(event);
     m_screenArea->resize(size());
     layoutContent();
+    // A new size lays the screens out anew, at the ratio of the moment.
+    m_pixelRatio = devicePixelRatioF();
     UIHardware::setScreenSize(CGSizeMake(float(width()), float(height())));
+}
+
+// The window's screen changes before its scale is settled, and before the resize that may
+// follow: the ratio is looked at once those events are handled.
+bool UIWindow::event(QEvent *event) {
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        QMetaObject::invokeMethod(this, &UIWindow::notePixelRatio, Qt::QueuedConnection);
+    }
+    return UIView::event(event);
+}
+
+void UIWindow::notePixelRatio() {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == m_pixelRatio) return;
+    m_pixelRatio = ratio;
+    emit pixelRatioChanged();
 }
 
 QString UIWindow::statusBarText() const {

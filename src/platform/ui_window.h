@@ -1,7 +1,8 @@
 #pragma once
 // The phone's screen as a desktop window: as many points as the window holds (320 x 480 at
 // first), the 20-point status bar with the time across the top while the device shows it, and
-// one content view filling the rest. Each resize tells UIHardware the screen's new size.
+// one content view filling the rest. Each resize tells UIHardware the screen's new size; a screen
+// of another density, the size in points kept, is told by pixelRatioChanged.
 
 #include <QLocale>
 #include <QPointer>
@@ -38,7 +39,13 @@ public:
     // Milliseconds from `now` to the start of the next minute, at least 1.
     static int msecsToNextMinute(QTime now);
 
+signals:
+    // The device pixels of a point changed while the size in points did not: the window reached
+    // a screen of another density.
+    void pixelRatioChanged();
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -48,9 +55,11 @@ private:
     void layoutContent();
     void updateClock();
     float statusBarHeight() const;
+    void notePixelRatio();
 
     QWidget *m_screenArea;
     QWidget *m_contentArea;
     QPointer<UIView> m_contentView;
     QTimer m_clock;
+    qreal m_pixelRatio = 0.0;  // the device pixel ratio the screens were last laid out at
 };

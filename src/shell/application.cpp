@@ -120,6 +120,7 @@ void Application::applicationDidFinishLaunching() {
             [this] { deviceOrientationChanged(); });
     connect(UIHardware::instance(), &UIHardware::screenSizeChanged, this,
             [this] { layoutScreens(); });
+    connect(m_window.get(), &UIWindow::pixelRatioChanged, _imageview, &ImageView::refitToScreen);
     if (m_scaling.fullScreen) {
         m_window->showFullScreenFilled();
     } else {

@@ -1,6 +1,7 @@
 #include "window_scale.h"
 
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "geometry.h"
 
@@ -18,6 +20,9 @@ namespace {
 constexpr char kScaleVariable[] = "QT_SCALE_FACTOR";
 constexpr double kScaleStep = 0.25;
 constexpr int kPhoneScreenLimit = 1080;
+// A phone turned on its side: its long side at least this many times its short one, which
+// leaves out the 4:3 and 16:10 desktops of the same size (a 1024 x 600 netbook is 1.71).
+constexpr double kTurnedPhoneRatio = 1.75;
 
 QByteArray scaleText(double scale) {
     return QByteArray::number(scale, 'g', 6);
@@ -38,17 +43,21 @@ double LargestFittingScale(QSize area, QSize frame) {
     return std::max(1.0, steps) * kScaleStep;
 }
 
-double FillingScale(QSize area) {
-    return std::min(area.width() / double(kPhoneScreen.width),
-                    area.height() / double(kPhoneScreen.height));
+double FillingScale(QSize area, bool turnsWithArea) {
+    CGSize least = kPhoneScreen;
+    if (turnsWithArea && area.width() > area.height()) std::swap(least.width, least.height);
+    return std::min(area.width() / double(least.width), area.height() / double(least.height));
 }
 
 bool IsPhoneScreen(QSize screen) {
-    return screen.height() > screen.width() && screen.height() <= kPhoneScreenLimit;
+    if (screen.height() > screen.width()) return screen.height() <= kPhoneScreenLimit;
+    return screen.width() <= kPhoneScreenLimit &&
+           screen.width() >= kTurnedPhoneRatio * screen.height();
 }
 
 WindowPlacement FittingPlacement(QSize screenSize, QSize available, bool fullScreenAsked) {
-    if (fullScreenAsked || IsPhoneScreen(screenSize)) return {FillingScale(screenSize), true};
+    const bool phone = IsPhoneScreen(screenSize);
+    if (fullScreenAsked || phone) return {FillingScale(screenSize, phone), true};
     return {LargestFittingScale(available, kWindowFrameAllowance), false};
 }
 
@@ -78,24 +87,34 @@ WindowScaleFollower::WindowScaleFollower(QWidget *window) : QObject(window), m_w
     window->installEventFilter(this);
 }
 
-// A resize comes in points at the scale before it. When the window's pixels call for another
-// scale, that size is not the screen's: the window is given its size at the new scale instead,
-// which comes as a resize of its own.
 bool WindowScaleFollower::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_window || event->type() != QEvent::Resize) return false;
+    if (watched != m_window) return false;
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        settleScale(m_window->size());
+        return false;
+    }
+    if (event->type() != QEvent::Resize) return false;
+    return settleScale(static_cast<QResizeEvent *>(event)->size());
+}
+
+// A window reaching another screen takes that screen's factor, which may not be the scale its
+// pixels call for; a resize comes in points at the scale before it. Either way the screen's
+// factor is set to the scale, and the window is given its size in points at that scale, which
+// comes as a resize of its own. Answers whether the window was resized.
+bool WindowScaleFollower::settleScale(QSize points) {
     QWindow *window = m_window->windowHandle();
     QScreen *screen = window ? window->screen() : nullptr;
     if (!screen || !window->handle()) return false;
     const QSize pixels = window->handle()->geometry().size();
     if (pixels.isEmpty()) return false;
-    const double scale = FillingScale(pixels);
-    const double current = QHighDpiScaling::factor(screen);
-    if (std::abs(scale - current) < 1e-9) return false;
-    m_screenFactor *= scale / current;
-    QHighDpiScaling::setScreenFactor(screen, m_screenFactor);
-    const QSize points(int(std::lround(pixels.width() / scale)),
+    const double scale = FillingScale(pixels, IsPhoneScreen(screen->handle()->geometry().size()));
+    if (std::abs(scale - QHighDpiScaling::factor(screen)) < 1e-9) return false;
+    // The factor of no screen is the global one, which a screen's own factor multiplies.
+    const double global = QHighDpiScaling::factor(static_cast<QScreen *>(nullptr));
+    QHighDpiScaling::setScreenFactor(screen, scale / global);
+    const QSize scaled(int(std::lround(pixels.width() / scale)),
                        int(std::lround(pixels.height() / scale)));
-    if (points == static_cast<QResizeEvent *>(event)->size()) return false;
-    m_window->resize(points);
+    if (scaled == points) return false;
+    m_window->resize(scaled);
     return true;
 }

@@ -70,6 +70,10 @@ void ImageView::setFrame(CGRect frame) {
         DecodedFor &decoded = decodedFor(scroller);
         if (decoded != DecodedFor::OwnSize) decoded = DecodedFor::EarlierScreen;
     }
+    refitToScreen();
+}
+
+void ImageView::refitToScreen() {
     m_book.schedulePrepareAhead();
     _currentscroll->add();
     m_panels->showArrival(false);

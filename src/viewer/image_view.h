@@ -39,6 +39,9 @@ public:
     // page on screen is fitted again and decoded again once at rest; the pages ahead are
     // prepared anew for the new screen.
     void setFrame(CGRect frame) override;
+    // The screen's density changed, its size in points kept: the page on screen is fitted again
+    // and decoded again once at rest for the new pixels, and the pages ahead prepared anew.
+    void refitToScreen();
 
     // Rubber-banding of both scrollers, and their deceleration from a scroll speed of 1 to 100.
     void setScrollDecelerationFactor(signed char bounce, float speed);

@@ -13,17 +13,20 @@ ROW = 44  # a folder list row
 SHEET = 240  # a sheet's height, at the bottom of the screen
 BOOKS = 14  # more rows than 480 points show
 CORNER = 15  # a tap this far from two edges lands in a corner square
+PAGE_MIDDLE = 106  # the middle of a page fitted to a 320-point height
 
 
 class Screen:
-    """The reader's screen in a window of `pixels` at the filling scale, or at `scale`."""
+    """The reader's screen in a window of `pixels` at the filling scale, or at `scale`; on a
+    phone's screen turned to landscape (`turned`), the filling scale keeps 480 x 320 points."""
 
-    def __init__(self, reader, scale=None):
+    def __init__(self, reader, scale=None, turned=False):
         self.reader = reader
         geometry = reader.xdotool("getwindowgeometry", "--shell", reader.window)
         size = dict(line.split("=") for line in geometry.split())
         self.pixels = int(size["WIDTH"]), int(size["HEIGHT"])
-        self.scale = scale or min(self.pixels[0] / 320, self.pixels[1] / 480)
+        least = (480, 320) if turned else (320, 480)
+        self.scale = scale or min(self.pixels[0] / least[0], self.pixels[1] / least[1])
         self.points = tuple(round(side / self.scale) for side in self.pixels)
 
     def at(self, x, y):
@@ -54,17 +57,20 @@ class Screen:
         self.wait_for_sheet(4)
         self.click(*self.sheet_button(4, 1))  # "Start with saved position"
 
-    def wait_for_page(self, colour, what):
-        """Waits for the page of `colour` fitted to the page area: its centre in the colour, and
-        the page reaching both ends of the area's width or of its height."""
+    def wait_for_page(self, colour, what, column=None):
+        """Waits for the page of `colour` fitted to the page area: the point at `column` (the
+        screen's middle unless given) halfway down in the colour, and the page reaching both ends
+        of the area's width or of its height there. A page narrower than the screen rests at its
+        left edge."""
         w, h = self.points
+        x = w / 2 if column is None else column
 
         def fitted(shot):
             def on_page(x, y):
                 return close_to(self.pixel(shot, x, y), colour, 12)
             across = on_page(2, h / 2) and on_page(w - 3, h / 2)
-            down = on_page(w / 2, 2) and on_page(w / 2, h - 3)
-            return on_page(w / 2, h / 2) and (across or down)
+            down = on_page(2, h / 2) and on_page(x, 2) and on_page(x, h - 3)
+            return on_page(x, h / 2) and (across or down)
 
         self.reader.wait_until_screen(fitted, what)
 
@@ -83,14 +89,14 @@ class AnyWindowTest(unittest.TestCase):
             make_book(os.path.join(reader.comics, "Book %02d.zip" % n), pages=2, colours=colours)
         return reader.launch()
 
-    def check_corners(self, screen, book):
+    def check_corners(self, screen, book, column=None):
         """The corner squares at the screen's corners: bottom right turns on, bottom left back,
         top left leaves the book."""
         w, h = screen.points
         screen.click(w - CORNER, h - CORNER)
-        screen.wait_for_page(page(book + 1), "the next page")
+        screen.wait_for_page(page(book + 1), "the next page", column)
         screen.click(CORNER, h - CORNER)
-        screen.wait_for_page(page(book), "the page before")
+        screen.wait_for_page(page(book), "the page before", column)
         screen.click(CORNER, CORNER)
         # The folder list again: its bar across the top is light, the page is gone.
         screen.reader.wait_until_screen(
@@ -110,6 +116,27 @@ class AnyWindowTest(unittest.TestCase):
         screen.wait_for_page(page(12), "book 12's first page fitted")
         self.save("phone-page.png", reader)
         self.check_corners(screen, 12)
+
+    def test_a_turned_phone_screen_shows_the_phone_turned(self):
+        """A phone whose compositor turned its screen to landscape: the screen is filled at the
+        phone's scale, the phone's screen turned, 480 x 320 points at least."""
+        for pixels, scale in (("720x360", 1.125), ("1080x540", 1.6875)):
+            with self.subTest(screen=pixels):
+                reader = self.reader(pixels, None)
+                screen = Screen(reader, turned=True)
+                self.assertEqual(screen.pixels, tuple(map(int, pixels.split("x"))))
+                self.assertEqual(screen.scale, scale)
+                self.assertEqual(screen.points, (640, 320))
+                screen.wait_for_sheet(3)
+                self.save("turned-phone-%s-list.png" % pixels, reader)
+                screen.click(*screen.sheet_button(3, 3))  # "Cancel"
+                # The fifth row is the last that 320 points show whole.
+                screen.open_book_in_row(4)
+                # A 320 x 480 page fitted to the height is 213 points wide, at the left.
+                screen.wait_for_page(page(4), "book 4's first page fitted", PAGE_MIDDLE)
+                self.save("turned-phone-%s-page.png" % pixels, reader)
+                self.check_corners(screen, 4, PAGE_MIDDLE)
+                reader.close()
 
     def test_a_desktop_window_follows_its_size(self):
         for scale in (None, 1):

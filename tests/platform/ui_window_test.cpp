@@ -2,6 +2,9 @@
 // one, and a clock that waits for the next minute only while the bar is on screen.
 #include "ui_window.h"
 
+#include <QtGui/private/qhighdpiscaling_p.h>
+
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,6 +83,27 @@ private slots:
         QCOMPARE(window->screenArea()->size(), QSize(768, 480));
         QCOMPARE(content->geometry(), QRect(0, 0, 768, 460));
         QCOMPARE(content->mapTo(window.get(), QPoint(0, 0)), QPoint(0, 20));
+    }
+
+    // A screen of another density whose factor leaves the window its points, as a phone's
+    // compositor doubling its output does: the window tells of it once, and lays nothing out.
+    void densityChangeIsToldOnce() {
+        build(20.0f);
+        QSignalSpy ratio(window.get(), &UIWindow::pixelRatioChanged);
+        QSignalSpy laidOut(UIHardware::instance(), &UIHardware::screenSizeChanged);
+        QScreen *screen = window->screen();
+        const qreal before = window->devicePixelRatioF();
+        QHighDpiScaling::setScreenFactor(screen, 2.0);
+        QEvent screenChange(QEvent::ScreenChangeInternal);
+        QCoreApplication::sendEvent(window.get(), &screenChange);
+        QTRY_COMPARE(ratio.count(), 1);
+        QCOMPARE(window->devicePixelRatioF(), 2.0 * before);
+        QCoreApplication::sendEvent(window.get(), &screenChange);
+        QCoreApplication::processEvents();
+        QHighDpiScaling::setScreenFactor(screen, 1.0);
+        QCOMPARE(ratio.count(), 1);
+        QCOMPARE(laidOut.count(), 0);
+        QCOMPARE(window->size(), QSize(320, 480));
     }
 
     void contentSitsBelowTheStatusBar_data() {

@@ -39,6 +39,13 @@ const Screen kScreens[] = {
     {"phone_1080x1080_square", {1080, 1080}, {1080, 1080}, false, {2.0, false}},
     {"portrait_monitor_1080x1920", {1080, 1920}, {1080, 1890}, false, {3.25, false}},
     {"tiny_phone_240x320", {240, 320}, {240, 320}, false, {320.0 / 480.0, true}},
+    // A phone its compositor turned holds the phone's screen turned, 480 x 320 points.
+    {"turned_phone_720x360", {720, 360}, {720, 360}, false, {1.125, true}},
+    {"turned_phone_1080x540", {1080, 540}, {1080, 540}, false, {1.6875, true}},
+    // Wider than a phone's screen: filled when asked, as a desktop's, 480 points high.
+    {"full_screen_asked_1440x720", {1440, 720}, {1440, 720}, true, {1.5, true}},
+    {"turned_phone_640x360", {640, 360}, {640, 360}, false, {1.125, true}},
+    {"netbook_1024x600", {1024, 600}, {1024, 572}, false, {1.0, false}},
     {"full_screen_asked_1920x1080", {1920, 1080}, {1920, 1053}, true, {2.25, true}},
     {"full_screen_asked_1280x1024", {1280, 1024}, {1280, 1000}, true, {1024.0 / 480.0, true}},
 };
@@ -51,18 +58,19 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowPlacementRule, ::testing::ValuesIn(kScre
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The screen in points that a window of these pixels shows: 320 x 480 at least, the other side
-// growing.
+// growing; on a phone's screen turned to landscape, 480 x 320 at least.
 TEST(WindowPlacement, FillingScaleKeepsThePhoneScreenInTheWindow) {
     const struct {
         QSize pixels;
+        bool turns;
         QSize points;
-    } windows[] = {{{360, 720}, {320, 640}},
-                   {{1280, 800}, {768, 480}},
-                   {{900, 700}, {617, 480}},
-                   {{640, 960}, {320, 480}},
-                   {{320, 480}, {320, 480}}};
+    } windows[] = {{{360, 720}, false, {320, 640}}, {{1280, 800}, false, {768, 480}},
+                   {{900, 700}, false, {617, 480}}, {{640, 960}, false, {320, 480}},
+                   {{320, 480}, false, {320, 480}}, {{360, 720}, true, {320, 640}},
+                   {{720, 360}, true, {640, 320}},  {{1440, 720}, true, {640, 320}},
+                   {{720, 360}, false, {960, 480}}};
     for (const auto &window : windows) {
-        const double scale = FillingScale(window.pixels);
+        const double scale = FillingScale(window.pixels, window.turns);
         const QSize points(qRound(window.pixels.width() / scale),
                            qRound(window.pixels.height() / scale));
         EXPECT_EQ(points, window.points)
@@ -71,11 +79,15 @@ TEST(WindowPlacement, FillingScaleKeepsThePhoneScreenInTheWindow) {
     EXPECT_DOUBLE_EQ(FillingScale({360, 720}), 1.125);
 }
 
-TEST(WindowPlacement, PhoneScreenIsPortraitAndAtMost1080) {
+TEST(WindowPlacement, PhoneScreenIsPortraitOrTurnedAndAtMost1080) {
     EXPECT_TRUE(IsPhoneScreen({1080 - 1, 1080}));
     EXPECT_FALSE(IsPhoneScreen({1080, 1081 + 20}));
-    EXPECT_FALSE(IsPhoneScreen({720, 360}));
     EXPECT_FALSE(IsPhoneScreen({800, 800}));
+    EXPECT_TRUE(IsPhoneScreen({720, 360}));
+    EXPECT_TRUE(IsPhoneScreen({1080, 540}));
+    EXPECT_FALSE(IsPhoneScreen({1280, 640}));
+    EXPECT_FALSE(IsPhoneScreen({1024, 600}));
+    EXPECT_FALSE(IsPhoneScreen({800, 600}));
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // on a worker, as after a rotation comes to rest. What a user sees keeps its size and place; a
 // decode again that arrives for a page or a zoom no longer shown is dropped.
 
+#include <QtGui/private/qhighdpiscaling_p.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QScreen>
 #include <QtTest>
 
 #include "gs_event.h"
@@ -72,6 +75,7 @@ private slots:
     void resultNoLongerFittingIsDropped_data();
     void resultNoLongerFittingIsDropped();
     void rotationAtRestDecodesForTheZoomShown();
+    void denserScreenDecodesForItsPixels();
 
 private:
     void open(const QByteArray &format);
@@ -231,6 +235,25 @@ void SharpPageTest::rotationAtRestDecodesForTheZoomShown() {
                                                          Qt::SmoothTransformation);
     const double difference = MeanDifference(scroller->image().imageRef(), whole);
     QVERIFY2(difference < 10.0, qPrintable(QString::number(difference)));
+}
+
+// On a screen of three device pixels per point, the page zoomed in is fitted again, as after a
+// resize, and decoded again for the pixels it covers there; the pages ahead are prepared anew.
+void SharpPageTest::denserScreenDecodesForItsPixels() {
+    open("jpeg");
+    pinch(100, 350);
+    QTRY_COMPARE(bitmapSize(), QSize(1280, 1920));
+    QTRY_VERIFY(!Sharpener(m_view).isBusy());
+    QScreen *screen = m_view->screen();
+    QHighDpiScaling::setScreenFactor(screen, 1.5);
+    m_view->refitToScreen();
+    ScrollImage *scroller = CurrentScroller(m_view);
+    QCOMPARE(scroller->getPercent(), 1.0f);
+    QCOMPARE(scroller->image().size(), CGSizeMake(320, 480));
+    QTRY_COMPARE(bitmapSize(), QSize(960, 1440));
+    m_view->scrollImageFileNext(nullptr, nullptr);
+    QTRY_COMPARE(bitmapSize(), QSize(960, 1440));
+    QHighDpiScaling::setScreenFactor(screen, 1.0);
 }
 
 int main(int argc, char **argv) {
