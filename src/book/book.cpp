@@ -263,6 +263,7 @@ PreparedFor Book::preparedFor(uint32_t page, PageHalf half) const {
     key.panels = readerSettings.panelByPanel;
     key.direction = m_direction;
     key.half = half;
+    key.crop = readerSettings.cropMargins;
     key.screen = target.screen;
     return key;
 }
@@ -271,6 +272,7 @@ PageDecodeRequest Book::decodeRequest() const {
     PageDecodeRequest request = m_owner.pageTarget();
     request.fitScreen = prefData.fitScreen == 1;
     request.zoom = 0.0f;
+    request.cropMargins = readerSettings.cropMargins;
     return request;
 }
 

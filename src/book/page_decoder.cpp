@@ -15,6 +15,7 @@
 #include "fit_size.h"
 #include "image_signature.h"
 #include "jpeg_markers.h"
+#include "margin_crop.h"
 
 namespace {
 
@@ -130,6 +131,33 @@ QImage bitmapOf(QImage image, QSize size, bool redrawn) {
     return image;
 }
 
+QSize toQ(CGSize size) {
+    return QSize(int(size.width), int(size.height));
+}
+
+// The part of a page of `own` size to show with its margins cropped: the one decided before,
+// else the one found on `decoded`.
+QRect chosenCrop(const QImage &decoded, QSize own, const PageDecodeRequest &request) {
+    const QRect whole(QPoint(0, 0), own);
+    return request.cropBox.isNull() ? FindMarginCrop(decoded, own) : request.cropBox & whole;
+}
+
+// A page cropped to `part`: its sizes those the fit rules give a page of the part's size
+// (`plan`), its bitmap the part's pixels in `decoded` scaled to those it covers so.
+void keepPart(const QImage &decoded, QRect part, QSize own, const PagePlan &plan, PageImage &out) {
+    out.ownSize = plan.own;
+    out.size = plan.size;
+    out.flag = plan.redraw.isEmpty() ? 0 : 1;
+    out.crop = part;
+    out.bitmap =
+        bitmapOf(decoded.copy(MarginCropRegion(part, own, decoded.size())), plan.bitmap, true);
+}
+
+void countDecode() {
+    decodedPages.fetch_add(1, std::memory_order_relaxed);
+    if (onMainThread()) mainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 QSize PageBitmapSize(CGSize size, CGSize ownSize, float zoom, qreal devicePixelRatio) {
@@ -187,19 +215,18 @@ public:
     // The whole decode, at the reduced size that serves the plan where there is one.
     PageReadStatus decode(PageImage &out) {
         if (m_verdict != PageReadStatus::Read) return m_verdict;
-        decodedPages.fetch_add(1, std::memory_order_relaxed);
-        if (onMainThread()) mainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
-        QSize decodeSize = m_declared;
-        if (m_plan && !m_codec && m_reader.format() == "jpeg") {
-            decodeSize = jpegDecodeSize(m_declared, m_plan->bitmap);
-            m_reader.setScaledSize(decodeSize);
-        }
-        const DecodeHold hold(decodeCost(decodeSize));
-        QImage image = m_codec ? m_codec->decode(m_data, m_declared) : m_reader.read();
+        std::optional<DecodeHold> hold;
+        QImage image = read(m_plan ? m_plan->bitmap : QSize(), hold);
         if (image.isNull()) return PageReadStatus::Truncated;
         // A format that tells its size only by decoding: the same rules, applied afterwards.
         if (!m_plan) m_plan = planFor(image.size(), m_request);
         if (!m_plan) return PageReadStatus::OverPixelBound;
+        if (m_request.cropMargins) {
+            const QSize own = toQ(m_plan->own);
+            out.crop = chosenCrop(image, own, m_request);
+            if (out.crop != QRect(QPoint(0, 0), own))
+                return decodePart(std::move(image), hold, out);
+        }
         out.ownSize = m_plan->own;
         out.size = m_plan->size;
         out.flag = m_plan->redraw.isEmpty() ? 0 : 1;
@@ -208,6 +235,45 @@ public:
     }
 
 private:
+    // The image as decoded, a JPEG at the reduced size that still covers `cover` (any size when
+    // empty), holding what the decode costs. Read again, the data is read from its start.
+    QImage read(QSize cover, std::optional<DecodeHold> &hold) {
+        hold.reset();
+        countDecode();
+        if (m_codec) {
+            hold.emplace(decodeCost(m_declared));
+            return m_codec->decode(m_data, m_declared);
+        }
+        if (m_reads++ > 0) {
+            m_buffer.seek(0);
+            m_reader.setDevice(&m_buffer);
+        }
+        QSize decodeSize = m_declared;
+        if (m_plan && m_reader.format() == "jpeg") {
+            decodeSize = jpegDecodeSize(m_declared, cover);
+            m_reader.setScaledSize(decodeSize);
+        }
+        hold.emplace(decodeCost(decodeSize));
+        return m_reader.read();
+    }
+
+    // The page's part `out.crop` kept, fitted as a page of its own size: a JPEG decoded at a
+    // reduction that leaves the part fewer pixels than it covers is decoded again, less reduced.
+    PageReadStatus decodePart(QImage image, std::optional<DecodeHold> &hold, PageImage &out) {
+        const QSize own = toQ(m_plan->own);
+        const std::optional<PagePlan> part = planFor(out.crop.size(), m_request);
+        if (!part) return PageReadStatus::OverPixelBound;
+        const QSize cover = MarginCropCover(out.crop, part->bitmap, own);
+        if (MarginCropRegion(out.crop, own, image.size()).width() < part->bitmap.width() &&
+            cover.width() > image.width() && image.size() != own) {
+            image = QImage();
+            image = read(cover, hold);
+            if (image.isNull()) return PageReadStatus::Truncated;
+        }
+        keepPart(image, out.crop, own, *part, out);
+        return PageReadStatus::Read;
+    }
+
     // A format the toolkit does not read: its library tells the size and the decode's cost.
     void readCodecHeader(const QByteArray &data) {
         const CodecHeader header = m_codec->readHeader(data);
@@ -232,7 +298,9 @@ private:
         if (!m_plan) return kMaxDecodeBytes + bitmap;
         if (m_codec) return m_codecBytes + bitmap;
         const qint64 coefficients = m_jpeg ? m_jpeg->coefficientBytes : 0;
-        return coefficients + imageBytes(m_reader, decodeSize) + bitmap;
+        // With margins cropped, the part kept is copied out of the image before it is scaled.
+        const qint64 copies = m_request.cropMargins ? 2 : 1;
+        return coefficients + copies * imageBytes(m_reader, decodeSize) + bitmap;
     }
 
     PageDecodeRequest m_request;
@@ -243,6 +311,7 @@ private:
     QBuffer m_buffer;
     QImageReader m_reader;
     QSize m_declared;
+    int m_reads = 0;
     std::optional<PagePlan> m_plan;
     PageReadStatus m_verdict = PageReadStatus::Truncated;
 };
@@ -259,12 +328,30 @@ PageReadStatus RenderPage(CGSize ownSize, const PageDecodeRequest &request,
     const QSize own(int(ownSize.width), int(ownSize.height));
     const std::optional<PagePlan> plan = planFor(own, request, true);
     if (!plan) return PageReadStatus::OverPixelBound;
-    // The drawing and the page on white it is copied onto, each of the bitmap's size.
-    const DecodeHold hold(2 * pixels(plan->bitmap) * kBytesPerPixel);
-    QImage bitmap = render(plan->bitmap);
+    std::optional<DecodeHold> hold;
+    auto renderAt = [&](QSize size) {
+        hold.reset();
+        // The drawing and the page on white it is copied onto, each of the bitmap's size.
+        hold.emplace(2 * pixels(size) * kBytesPerPixel);
+        QImage bitmap = render(size);
+        if (!bitmap.isNull()) countDecode();
+        return bitmap;
+    };
+    QImage bitmap = renderAt(plan->bitmap);
     if (bitmap.isNull()) return PageReadStatus::Truncated;
-    decodedPages.fetch_add(1, std::memory_order_relaxed);
-    if (onMainThread()) mainThreadDecodes.fetch_add(1, std::memory_order_relaxed);
+    if (request.cropMargins) {
+        out.crop = chosenCrop(bitmap, own, request);
+        if (out.crop != QRect(QPoint(0, 0), own)) {
+            // The part is drawn again for the pixels it covers fitted as a page of its own.
+            const std::optional<PagePlan> part = planFor(out.crop.size(), request, true);
+            if (!part) return PageReadStatus::OverPixelBound;
+            bitmap = QImage();
+            bitmap = renderAt(MarginCropCover(out.crop, part->bitmap, own, kMaxBitmapPixels));
+            if (bitmap.isNull()) return PageReadStatus::Truncated;
+            keepPart(bitmap, out.crop, own, *part, out);
+            return PageReadStatus::Read;
+        }
+    }
     out.ownSize = plan->own;
     out.size = plan->size;
     out.flag = plan->redraw.isEmpty() ? 0 : 1;

@@ -13,6 +13,7 @@
 // given.
 
 #include <QImage>
+#include <QRect>
 #include <algorithm>
 #include <functional>
 
@@ -50,6 +51,12 @@ struct PageDecodeRequest {
     qreal devicePixelRatio = 1.0;
     float zoom = 0.0f;  // the zoom the page is shown at; 0 for the zoom that fits it to `area`
     CGSize screen = kPhoneScreen;  // the screen in points, portrait, that the fit rules fit to
+    // The page's uniform margins are cropped (see FindMarginCrop): the part kept is fitted as a
+    // page of its own size, its bitmap made for the pixels that part covers.
+    bool cropMargins = false;
+    // The part to keep, in the page's own pixels, when already decided (a page decoded again for
+    // a zoom keeps the part it was shown with); null: found on the decode.
+    QRect cropBox = QRect();
 };
 
 struct PageImage {
@@ -58,6 +65,9 @@ struct PageImage {
     CGSize ownSize;        // the image's own size, from its header when it declares one
     signed char flag = 0;  // 1 when `size` is a redraw size, 0 when it is the image's own
     bool halved = false;   // one half of a page wider than tall; the sizes are the half's
+    // With margins cropped, the part of the page kept, in its own pixels (the whole page when it
+    // is left whole); the sizes are the part's. Null when margins are not cropped.
+    QRect crop;
 };
 
 // Uncompressed pages above this many bytes are not read.

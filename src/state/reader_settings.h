@@ -23,6 +23,8 @@ struct ReaderSettings {
     bool leftToRight = false;
     // Upright, a page wider than tall is shown as two pages, its halves in reading order.
     bool splitWidePages = false;
+    // A page's uniform margins are cropped, and the rest fitted as a page of its own size.
+    bool cropMargins = false;
 };
 
 extern ReaderSettings readerSettings;
@@ -48,6 +50,7 @@ inline constexpr ReaderSwitch kReaderSwitches[] = {
     {"leftToRight", QT_TRANSLATE_NOOP("Zizarir", "Left to right"), &ReaderSettings::leftToRight},
     {"splitWidePages", QT_TRANSLATE_NOOP("Zizarir", "Split wide pages"),
      &ReaderSettings::splitWidePages},
+    {"cropMargins", QT_TRANSLATE_NOOP("Zizarir", "Crop margins"), &ReaderSettings::cropMargins},
 };
 
 inline constexpr char kReaderFile[] = "/private/var/mobile/Library/Folivo/Reader.ini";

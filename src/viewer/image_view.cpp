@@ -195,6 +195,7 @@ void ImageView::sharpenShownPage() {
     request.orient = key.orient;
     request.screen = key.screen;
     request.zoom = zoom;
+    request.cropBox = held->image.crop;  // the part of the page shown, however a finer decode looks
     m_sharpener->prepare(m_book.file(), m_book.page(current), key, request);
 }
 

@@ -7,6 +7,7 @@ add_library(zz_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/archive_builder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/codec_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hostile_books.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/margin_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory_zip_io.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_images.cpp
     ${CMAKE_CURRENT_LIST_DIR}/panel_layouts.cpp
