@@ -168,6 +168,10 @@
         <translation>横長のページを分ける</translation>
     </message>
     <message>
+        <source>Crop margins</source>
+        <translation>余白を切り取る</translation>
+    </message>
+    <message>
         <source>Reading left to right</source>
         <translation>左から右へ読む本</translation>
     </message>

@@ -297,7 +297,8 @@ private slots:
                                                      "offerNextBook=on\nkeepScreenOn=off\n"
                                                      "naturalPageOrder=off\n"
                                                      "pageThumbnails=off\npanelByPanel=off\n"
-                                                     "leftToRight=off\nsplitWidePages=off\n"));
+                                                     "leftToRight=off\nsplitWidePages=off\n"
+                                                     "cropMargins=off\n"));
         QCOMPARE(readPref(), kDefaultPref);
     }
 
