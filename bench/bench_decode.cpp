@@ -1,7 +1,9 @@
 // Page decoding: the fit-screen path against the plain path (full decode, then smooth scale)
 // and against libjpeg-turbo's own DCT-scaled decode, on screens of 1 and 2 device pixels per
 // point; the page decoded again after a pinch to zoom 2; pages above the size limit in JPEG,
-// PNG and WebP; peak memory while paging through a book of 100 large pages.
+// PNG and WebP; peak memory while paging through a book of 100 large pages; the decision that
+// crops a page's margins, on a 1600 x 2400 page's bitmap, beside that page's decode with and
+// without its margins cropped.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -12,6 +14,8 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "margin_crop.h"
+#include "margin_pages.h"
 #include "page_decoder.h"
 #include "page_images.h"
 #include "page_list.h"
@@ -221,8 +225,38 @@ void BM_PeakMemory_Paging100(benchmark::State &state) {
     state.counters["decoded_page_MiB"] = decodedBytes / mib;
 }
 
+// A 1600 x 2400 scanned-looking page with white margins, 7.5 % of each side.
+const QImage &marginPage() {
+    static const QImage page = DrawPageOnPaper(QSize(1600, 2400), 1);
+    return page;
+}
+
+// The crop decision alone, on the page's bitmap at its own size (a PNG's decode).
+void BM_CropDecision_Bitmap(benchmark::State &state) {
+    const QSize own = marginPage().size();
+    for (auto _ : state) benchmark::DoNotOptimize(FindMarginCrop(marginPage(), own));
+}
+
+// The page as a JPEG decoded for a 320 x 480 screen of 2 device pixels per point, its margins
+// cropped (state.range(0) 1) or not (0): the crop's whole cost on the worker.
+void BM_CropDecision_PageDecode(benchmark::State &state) {
+    static const QByteArray jpeg = EncodeImage(marginPage(), "jpeg", 85);
+    PageDecodeRequest request{1, false, {320, 480}, 2.0, 0.0f};
+    request.cropMargins = state.range(0) == 1;
+    const long long decodes = DecodedPageCount();
+    for (auto _ : state) {
+        PageImage out;
+        DecodePageData(jpeg, request, out);
+        benchmark::DoNotOptimize(out.bitmap.constBits());
+    }
+    state.counters["decodes_per_page"] =
+        double(DecodedPageCount() - decodes) / double(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_CropDecision_Bitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CropDecision_PageDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitScreen_Decoder)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitScreen_PlainPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitScreen_TurboJpegFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

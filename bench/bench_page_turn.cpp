@@ -14,6 +14,7 @@
 
 #include "host_paths.h"
 #include "image_view.h"
+#include "margin_pages.h"
 #include "page_decoder.h"
 #include "page_images.h"
 #include "peak_memory.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int kPages = 12;
 const char kBook[] = "/var/mobile/Media/Comic/pages.zip";
 const char kSpreads[] = "/var/mobile/Media/Comic/spreads.zip";
+const char kMargins[] = "/var/mobile/Media/Comic/margins.zip";
 
 // One book for the whole run, its pages numbered so that each decodes to its own pixels.
 const QTemporaryDir &Library() {
@@ -49,7 +51,15 @@ const QTemporaryDir &Library() {
                 EncodeImage(DrawPage(QSize(2400, 1600), i + 1, PageLook::Textured), "jpeg", 85);
             spreads.add(QByteArray::number(100 + i) + ".jpg", page);
         }
-        return zip.write(HostPath(kBook)) && spreads.write(HostPath(kSpreads));
+        // The same pages again with margins of white paper, 7.5 % of each side.
+        ZipBuilder margins;
+        for (int i = 0; i < kPages; ++i) {
+            const QByteArray page =
+                EncodeImage(DrawPageOnPaper(QSize(1600, 2400), i + 1), "jpeg", 85);
+            margins.add(QByteArray::number(100 + i) + ".jpg", page);
+        }
+        return zip.write(HostPath(kBook)) && spreads.write(HostPath(kSpreads)) &&
+               margins.write(HostPath(kMargins));
     }();
     (void)written;
     return dir;
@@ -133,21 +143,24 @@ BENCHMARK(BM_TouchUpToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A book of spreads with the page ahead ready, by reading mode, all in one run: 0 every mode
-// off, 1 "Left to right", 2 "Split wide pages" (each spread shown as two halves, a turn goes
-// half by half). Reports the peak resident memory of the turns beside their time.
+// A book with the page ahead ready, by reading mode, all in one run: 0 every mode off, 1 "Left
+// to right", 2 "Split wide pages" (each spread shown as two halves, a turn goes half by half),
+// 3 "Crop margins"; the second argument the book, 0 the spreads, 1 the pages with margins.
+// Reports the peak resident memory of the turns beside their time.
 void BM_TurnByMode(benchmark::State &state) {
     const int mode = int(state.range(0));
+    const char *file = state.range(1) == 1 ? kMargins : kSpreads;
     Library();
     InitPrefs();
     readerSettings = ReaderSettings();
     readerSettings.leftToRight = mode == 1;
     readerSettings.splitWidePages = mode == 2;
+    readerSettings.cropMargins = mode == 3;
     UIHardware::_setStatusBarHeight(0.0f);
     IsViewingComic = 1;
     ImageView view(CGRectMake(0, 0, 320, 480));
     view.show();
-    view.setFile(kSpreads);
+    view.setFile(file);
     view.reloadFile();
     view.fitImage();
     const Book &book = *view.findChild<Book *>();
@@ -156,7 +169,7 @@ void BM_TurnByMode(benchmark::State &state) {
     const long long mainDecodes = MainThreadDecodeCount(), decodes = DecodedPageCount();
     for (auto _ : state) {
         if (book.currentPosition() + 1 >= uint32_t(kPages)) {
-            view.setFile(kSpreads);
+            view.setFile(file);
             view.reloadFile();
             view.fitImage();
         }
@@ -186,9 +199,11 @@ void BM_TurnByMode(benchmark::State &state) {
     IsViewingComic = 0;
 }
 BENCHMARK(BM_TurnByMode)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({3, 1})
     ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -64,3 +64,13 @@ QImage DrawMarginPage(QSize size, QRect art, QColor paper, MarginNoise noise) {
     }
     return page;
 }
+
+QImage DrawPageOnPaper(QSize size, int number, double artShare) {
+    const QSize art(int(size.width() * artShare), int(size.height() * artShare));
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(QPoint((size.width() - art.width()) / 2, (size.height() - art.height()) / 2),
+                      DrawPage(art, number, PageLook::Textured));
+    return page;
+}

@@ -17,3 +17,7 @@ enum class MarginNoise {
 
 // A page of `size` whose art fills `art` (clipped to the page; empty: no art) on `paper`.
 QImage DrawMarginPage(QSize size, QRect art, QColor paper, MarginNoise noise = MarginNoise::None);
+
+// DrawPage's textured page `number`, `artShare` of `size` on each side, centred on white paper:
+// a scanned page with its margins, for the benchmarks.
+QImage DrawPageOnPaper(QSize size, int number, double artShare = 0.85);
