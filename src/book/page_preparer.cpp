@@ -10,7 +10,8 @@ namespace {
 // Pages found to be no image stay known while the decode they were found for holds.
 bool SameDecode(const PreparedFor &a, const PreparedFor &b) {
     return a.book == b.book && a.orient == b.orient && a.fitScreen == b.fitScreen &&
-           a.pixelRatio == b.pixelRatio && a.panels == b.panels && a.screen == b.screen && a.crop == b.crop;
+           a.pixelRatio == b.pixelRatio && a.panels == b.panels && a.screen == b.screen &&
+           a.crop == b.crop;
 }
 
 // The panels in fractions of the page, so that they hold for any bitmap of it.

@@ -36,7 +36,7 @@ struct PreparedFor {
     bool panels = false;      // its panels are found too, for panel view
     ReadingDirection direction = ReadingDirection::RightToLeft;  // the order of its panels
     PageHalf half = PageHalf::Whole;
-    bool crop = false;  // its margins are cropped
+    bool crop = false;             // its margins are cropped
     CGSize screen = kPhoneScreen;  // the screen the fit rules and the page area come from
 
     bool operator==(const PreparedFor &) const = default;
