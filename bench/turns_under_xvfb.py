@@ -3,7 +3,7 @@
 key presses sent through the XTEST extension, the screen read back from the X server and the
 CPU and memory of the reader and of the X server read from /proc.
 
-usage: bench/turns_under_xvfb.py [--build DIR] [--scale N] [--runs N] [--book FILE]
+usage: bench/turns_under_xvfb.py [--build DIR ...] [--scale N ...] [--runs N] [--book FILE]
 
 Each run starts the reader on a comics folder holding one book of 200 pages of 1600 x 2400
 JPEG scans (made once by make-bench-book), opens it at its first page and then:
@@ -17,10 +17,22 @@ JPEG scans (made once by make-bench-book), opens it at its first page and then:
      everything rests, and the reader's CPU for them;
   4. turns one page back: the same time with the page neither read ahead nor held (the pages
      in between were passed over, not decoded);
-  5. reads the reader's memory: resident at rest on the first page, its peak (VmHWM) after
+  5. turns 4 pages forward, reading the band without pause from each key press until the
+     screen rests: the frames of a slide, each change of the band one frame;
+  6. reads the reader's memory: resident at rest on the first page, its peak (VmHWM) after
      all the turns, and resident at rest at the end;
-then quits and checks the position stored in Page.dat. Figures are medians over the runs.
-Needs a build with the reader and the benchmarks (scripts/build -DZZ_BENCH=ON), Xvfb, xdotool.
+then quits and checks the position stored in Page.dat, and starts the reader again with
+"Slide pages" off in Reader.ini, resumes the book and:
+  7. turns one page back: the time to the first changed frame of the first turn back after
+     reopening (the page before is prepared as the page ahead is);
+  8. turns 10 pages forward, one a second: the reader's and the X server's CPU per turn with
+     cuts for turns.
+The CPU per frame of a slide, the reader's and the X server's, is what a slid turn costs
+above a cut, over the frames of a slide. Figures are
+medians over the runs. Given several builds (--build A --build B) and scales (--scale 1
+--scale 2), every run goes through each scale and each build in turn, so that the machine's
+load falls alike on all. Needs builds with the reader and the benchmarks (scripts/build
+-DZZ_BENCH=ON), Xvfb, xdotool.
 """
 
 import argparse
@@ -153,36 +165,69 @@ class Bench:
                 raise AssertionError("the page did not turn")
         return time.monotonic() - start
 
+    def slide_frames(self, keysym):
+        """Reads the band without pause from the key press until it rests: how many times it
+        changed, that is the frames the turn showed."""
+        last = self.band()
+        frames, changed = 0, time.monotonic()
+        self.x.keys(keysym)
+        while time.monotonic() - changed < 0.25:
+            band = self.band()
+            if band != last:
+                last, changed = band, time.monotonic()
+                frames += 1
+        return frames
+
+    def paced_turns(self, count=10):
+        """Turns `count` pages forward one a second: the reader's and the X server's CPU per
+        turn, and each key's time to the first changed frame."""
+        pid, xpid = self.reader.process.pid, self.reader.xvfb.pid
+        latencies, cpu0, xcpu0 = [], cpu_seconds(pid), cpu_seconds(xpid)
+        for _ in range(count):
+            turn = time.monotonic()
+            latencies.append(self.turn_latency(XK_RIGHT))
+            time.sleep(max(0.0, turn + 1.0 - time.monotonic()))
+        return ((cpu_seconds(pid) - cpu0) / count, (cpu_seconds(xpid) - xcpu0) / count,
+                latencies)
+
+    def launch(self):
+        self.reader.launch()
+        self.window = int(self.reader.window)
+        self.x = Display(self.reader.display)
+        self.wait_for_sheet(3)
+
+    def settle_in_viewer(self):
+        self.reader.xdotool("mousemove", "--window", str(self.window),
+                            *map(str, self.point(160, 240)))
+        time.sleep(1.0)  # the sheet and the slide to the viewer
+        self.wait_for_rest(still=0.5)
+
     def open_book(self):
         reader = self.reader
-        reader.launch()
-        self.window = int(reader.window)
-        self.x = Display(reader.display)
-        self.wait_for_sheet(3)
+        self.launch()
         self.click(*sheet_button(3, 3))  # no book to resume: to the list
         reader.wait_for_pixel(*self.point(160, 440), (255, 255, 255), tolerance=8,
                               what="the list")
         self.click(160, 70)  # the first row: Bench.zip
         self.wait_for_sheet(4)
         self.click(*sheet_button(4, 2))  # "Start new book"
-        reader.xdotool("mousemove", "--window", str(self.window), *map(str, self.point(160, 240)))
-        time.sleep(1.0)  # the sheet and the slide to the viewer
-        self.wait_for_rest(still=0.5)
+        self.settle_in_viewer()
+
+    def reopen_with_cuts(self):
+        """Starts the reader again with "Slide pages" off and resumes the book."""
+        with open(os.path.join(self.reader.state, "Reader.ini"), "w") as f:
+            f.write("[Reading]\nslidePages=off\n")
+        self.launch()
+        self.click(*sheet_button(3, 1))  # "Start with saved position last"
+        self.settle_in_viewer()
 
     def run(self):
         result = {}
         self.open_book()
-        pid, xpid = self.reader.process.pid, self.reader.xvfb.pid
+        pid = self.reader.process.pid
         result["rss_open"] = memory_kib(pid, "VmRSS")
 
-        paced, cpu0, xcpu0 = [], cpu_seconds(pid), cpu_seconds(xpid)
-        for _ in range(10):
-            turn = time.monotonic()
-            paced.append(self.turn_latency(XK_RIGHT))
-            time.sleep(max(0.0, turn + 1.0 - time.monotonic()))
-        result["cpu_turn"] = (cpu_seconds(pid) - cpu0) / 10
-        result["xcpu_turn"] = (cpu_seconds(xpid) - xcpu0) / 10
-        result["ready"] = paced
+        result["cpu_turn"], result["xcpu_turn"], result["ready"] = self.paced_turns()
 
         against = []
         for i in range(6):
@@ -201,15 +246,29 @@ class Bench:
 
         self.wait_for_rest(still=0.5)
         result["not_ready"] = [self.turn_latency(XK_LEFT)]
+        self.wait_for_rest(still=0.5)
+        result["frames"] = [self.slide_frames(XK_RIGHT) for _ in range(4)]
+        for _ in range(4):  # back to page 109
+            self.turn_latency(XK_LEFT)
+            self.wait_for_rest()
         time.sleep(1.0)
         result["rss_rest"] = memory_kib(pid, "VmRSS")
         result["hwm"] = memory_kib(pid, "VmHWM")
 
         assert self.reader.terminate() == 0
+        result["stored"] = self.stored_page()
+
+        self.reopen_with_cuts()
+        result["back_reopened"] = [self.turn_latency(XK_LEFT)]
+        self.wait_for_rest(still=0.5)
+        result["cut_cpu_turn"], result["cut_xcpu_turn"], _ = self.paced_turns()
+        assert self.reader.terminate() == 0
+        return result
+
+    def stored_page(self):
         _, entries = read_page_dat(self.reader.state_file("Page.dat"))
         key = crc_code(b"/var/mobile/Media/Comic/Bench.zip")
-        result["stored"] = dict(entries).get(key)
-        return result
+        return dict(entries).get(key)
 
     def close(self):
         self.reader.close()
@@ -221,58 +280,86 @@ def median_ms(values):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
-    parser.add_argument("--scale", type=int, default=1)
+    parser.add_argument("--build", action="append",
+                        help="a build folder; repeat to compare builds (default: build)")
+    parser.add_argument("--scale", type=int, action="append",
+                        help="a window scale; repeat for several (default: 1)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--book", help="the book's file; made with make-bench-book when missing")
     args = parser.parse_args()
-    build = os.path.abspath(args.build)
+    builds = [os.path.abspath(build) for build in args.build or [os.path.join(HERE, "..", "build")]]
+    scales = args.scale or [1]
     book = args.book or os.path.join(tempfile.gettempdir(), "zizarir-bench-book.zip")
     if not os.path.exists(book):
         print("making %s ..." % book, file=sys.stderr)
-        if os.spawnv(os.P_WAIT, os.path.join(build, "bench", "make-bench-book"),
-                     ["make-bench-book", book, str(PAGES)]) != 0:
+        tool = os.path.join(builds[0], "bench", "make-bench-book")
+        if os.spawnv(os.P_WAIT, tool, ["make-bench-book", book, str(PAGES)]) != 0:
             sys.exit("make-bench-book failed")
     book = os.path.abspath(book)
 
-    runs = []
+    columns = [(build, scale) for scale in scales for build in builds]
+    runs = {column: [] for column in columns}
+    loads = [open("/proc/loadavg").read().split()[0]]
     for i in range(args.runs):
-        bench = Bench(build, book, args.scale)
-        try:
-            runs.append(bench.run())
-        finally:
-            bench.close()
-        print("run %d: stored page %s, burst %.3f s" % (i + 1, runs[-1]["stored"],
-                                                        runs[-1]["burst"]), file=sys.stderr)
+        for column in columns:
+            bench = Bench(column[0], book, column[1])
+            try:
+                runs[column].append(bench.run())
+            finally:
+                bench.close()
+            print("run %d, %s at scale %d: stored page %s, burst %.3f s, load %s" % (
+                i + 1, column[0], column[1], runs[column][-1]["stored"],
+                runs[column][-1]["burst"], open("/proc/loadavg").read().split()[0]),
+                file=sys.stderr)
+    loads.append(open("/proc/loadavg").read().split()[0])
 
-    def all_of(name):
-        return [value for run in runs for value in run[name]]
+    def figure(column, name):
+        if name.startswith("all:"):
+            return statistics.median([v for run in runs[column] for v in run[name[4:]]])
+        return statistics.median([run[name] for run in runs[column]])
 
-    def each(name):
-        return [run[name] for run in runs]
+    def row(label, render):
+        print("| %s | %s |" % (label, " | ".join(render(column) for column in columns)))
 
-    print("window scale %d, %d runs, medians" % (args.scale, len(runs)))
-    print("| measure | figure |")
-    print("|---|---|")
-    print("| key to first changed frame, page ahead ready | %s |" % median_ms(all_of("ready")))
-    print("| key to first changed frame, turning back to the page held | %s |"
-          % median_ms(all_of("held")))
-    print("| key to first changed frame, page neither ready nor held | %s |"
-          % median_ms(all_of("not_ready")))
-    print("| 100 queued turns to rest (last change on screen) | %.3f s |"
-          % statistics.median(each("burst")))
-    print("| reader CPU for the 100 queued turns | %.3f s |"
-          % statistics.median(each("burst_cpu")))
-    print("| CPU per turn at one a second, reader + X server | %s + %s |"
-          % (median_ms(each("cpu_turn")), median_ms(each("xcpu_turn"))))
-    print("| resident memory on the first page | %.1f MiB |"
-          % (statistics.median(each("rss_open")) / 1024))
-    print("| peak resident memory (VmHWM) after 117 turns | %.1f MiB |"
-          % (statistics.median(each("hwm")) / 1024))
-    print("| resident memory at rest after them | %.1f MiB |"
-          % (statistics.median(each("rss_rest")) / 1024))
-    print("| page stored after the turns (expected 109) | %s |"
-          % sorted(set(each("stored"))))
+    def ms(name):
+        return lambda column: "%.1f ms" % (figure(column, name) * 1000)
+
+    def cpu_pair(reader, x):
+        return lambda column: "%.1f + %.1f ms" % (figure(column, reader) * 1000,
+                                                  figure(column, x) * 1000)
+
+    def per_frame(slid, cut):
+        return lambda column: "%.2f ms" % ((figure(column, slid) - figure(column, cut)) * 1000 /
+                                           figure(column, "all:frames"))
+
+    def mib(name):
+        return lambda column: "%.1f MiB" % (figure(column, name) / 1024)
+
+    print("%d runs, medians; load average %s at the start, %s at the end" % (
+        args.runs, loads[0], loads[1]))
+    print("| measure | %s |" % " | ".join(
+        "%s, scale %d" % (os.path.basename(build.rstrip("/")), scale) for build, scale in columns))
+    print("|---|%s" % ("---|" * len(columns)))
+    row("key to first changed frame, page ahead ready", ms("all:ready"))
+    row("key to first changed frame, turning back to the page held", ms("all:held"))
+    row("key to first changed frame, page neither ready nor held", ms("all:not_ready"))
+    row("key to first changed frame, first turn back after reopening",
+        ms("all:back_reopened"))
+    row("100 queued turns to rest (last change on screen)",
+        lambda column: "%.3f s" % figure(column, "burst"))
+    row("reader CPU for the 100 queued turns",
+        lambda column: "%.3f s" % figure(column, "burst_cpu"))
+    row("CPU per turn at one a second, reader + X server", cpu_pair("cpu_turn", "xcpu_turn"))
+    row("the same, \"Slide pages\" off", cpu_pair("cut_cpu_turn", "cut_xcpu_turn"))
+    row("frames per slide", lambda column: "%.0f" % figure(column, "all:frames"))
+    row("reader CPU per frame of a slide (a slid turn less a cut, over its frames)",
+        per_frame("cpu_turn", "cut_cpu_turn"))
+    row("X server CPU per frame of a slide (the same)", per_frame("xcpu_turn", "cut_xcpu_turn"))
+    row("resident memory on the first page", mib("rss_open"))
+    row("peak resident memory (VmHWM) after 125 turns", mib("hwm"))
+    row("resident memory at rest after them", mib("rss_rest"))
+    row("page stored after the turns (expected 109)",
+        lambda column: str(sorted(set(run["stored"] for run in runs[column]))))
 
 
 if __name__ == "__main__":

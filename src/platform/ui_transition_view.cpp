@@ -6,11 +6,15 @@
 #include <QTimer>
 #include <QTouchEvent>
 
-// The cross-fade draws the outgoing view once into a pixmap and fades that away above the new
-// view, so it costs one grab and then only compositing.
-class UITransitionView::Snapshot : public QWidget {
+// A layer above both views while they switch. The cross-fade draws the outgoing view once into
+// its pixmap and fades that away above the new view, so it costs one grab and then only
+// compositing. A push leaves it empty: with a see-through widget above them, the moving views
+// are drawn again where they are each frame, into the window's shared image, rather than
+// scrolled by the window system, which on X copies the moved area twice a frame inside the
+// server (in a pixmap, then to the window), a rightward copy by its slowest routine.
+class UITransitionView::Cover : public QWidget {
 public:
-    explicit Snapshot(QWidget *parent) : QWidget(parent) {
+    explicit Cover(QWidget *parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
@@ -19,6 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
+        if (pixmap.isNull()) return;
         QPainter painter(this);
         painter.setOpacity(opacity);
         painter.drawPixmap(0, 0, pixmap);
@@ -26,7 +31,7 @@ protected:
 };
 
 UITransitionView::UITransitionView(CGRect frame, QWidget *parent)
-    : UIView(frame, parent), m_snapshot(new Snapshot(this)) {
+    : UIView(frame, parent), m_cover(new Cover(this)) {
     setAttribute(Qt::WA_AcceptTouchEvents);
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
@@ -47,10 +52,7 @@ void UITransitionView::transitionToView(int style, UIView *view) {
     m_style = style;
     const bool animated = style != 0 && old && old != view && isVisible();
     const bool fade = animated && style == 5;
-    if (fade) {
-        m_snapshot->pixmap = old->grab();
-        m_snapshot->setGeometry(rect());
-    }
+    if (fade) m_cover->pixmap = old->grab();
     if (old && old != view && !(animated && !fade)) old->hide();
     if (view->parentWidget() != this) view->setParent(this);
     m_current = view;
@@ -62,15 +64,15 @@ void UITransitionView::transitionToView(int style, UIView *view) {
         emit transitionFinished();
         return;
     }
-    if (fade) {
-        m_snapshot->raise();  // the old view fades out above the new one
-        m_snapshot->show();
-    } else {
+    if (!fade) {
         // The old view slides out as it is; touches on it go to the new view.
         m_leaving = old;
         m_leavingWasTransparent = old->testAttribute(Qt::WA_TransparentForMouseEvents);
         old->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    m_cover->setGeometry(rect());
+    m_cover->raise();  // above both views: the old one fades out there, or the pushed ones
+    m_cover->show();   // are drawn again rather than scrolled
     m_animation.start();
     m_animation.setCurrentTime(kFirstFrameMs);
     QTimer::singleShot(0, this, [this] { emit transitionStarted(); });
@@ -102,8 +104,8 @@ QPoint UITransitionView::slideOffset(double progress) const {
 void UITransitionView::step(double progress) {
     if (!m_current) return;
     if (m_style == 5) {
-        m_snapshot->opacity = 1.0 - progress;
-        m_snapshot->update();
+        m_cover->opacity = 1.0 - progress;
+        m_cover->update();
         return;
     }
     const QPoint incoming = slideOffset(progress);
@@ -114,9 +116,9 @@ void UITransitionView::step(double progress) {
 }
 
 void UITransitionView::finish() {
-    if (m_snapshot->isVisible()) {
-        m_snapshot->hide();
-        m_snapshot->pixmap = QPixmap();
+    if (m_cover->isVisible()) {
+        m_cover->hide();
+        m_cover->pixmap = QPixmap();
     }
     if (m_leaving) {
         m_leaving->hide();
@@ -130,7 +132,7 @@ void UITransitionView::finish() {
 
 void UITransitionView::resizeEvent(QResizeEvent *event) {
     UIView::resizeEvent(event);
-    m_snapshot->setGeometry(rect());
+    m_cover->setGeometry(rect());
 }
 
 bool UITransitionView::event(QEvent *event) {

@@ -2,10 +2,10 @@
 // Shows one view at a time and animates the switch to another. Styles: 0 none, 1 push towards
 // the left, 2 push towards the right, 3 push upwards, 7 push downwards, 5 cross-fade.
 //
-// A push moves the two views themselves: the window scrolls the pixels already drawn and paints
-// only the strip that comes into sight, so a slide costs about one drawing of the view. From
-// the moment a switch starts the new view takes every touch in this view's area, also where it
-// has not slid in yet.
+// A push moves the two views themselves, and each frame draws them again where they are (see
+// Cover in the .cpp): a drawing of the view from the pixels it keeps, which costs the window
+// system one copy of the area. From the moment a switch starts the new view takes every touch
+// in this view's area, also where it has not slid in yet.
 
 #include <QPixmap>
 #include <QPointer>
@@ -40,7 +40,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    class Snapshot;
+    class Cover;
     void step(double progress);
     void finish();
     QPoint slideOffset(double progress) const;
@@ -49,7 +49,7 @@ private:
     QPointer<UIView> m_current;
     QPointer<UIView> m_leaving;  // the view sliding out, until the slide ends
     bool m_leavingWasTransparent = false;
-    Snapshot *m_snapshot;
+    Cover *m_cover;
     QVariantAnimation m_animation;
     int m_style = 0;
     QPointer<QWidget> m_inputTarget;  // where a touch that landed beside the new view goes
