@@ -38,7 +38,12 @@ UIImageView::UIImageView(CGRect frame, QWidget *parent)
 
 void UIImageView::setImage(const UIImage &image) {
     m_image = image;
+    dropCache();
+}
+
+void UIImageView::dropCache() {
     m_cache = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
 
@@ -71,8 +76,7 @@ void UIImageView::placeExtent() {
                        f.origin.y + (f.size.height - extent.height) / 2.0, extent.width,
                        extent.height);
     setGeometry(shown.toRect());
-    m_cache = QPixmap();
-    update();
+    dropCache();
 }
 
 QPixmap UIImageView::scaledCopy(QSize devicePixels) const {
@@ -93,16 +97,12 @@ void UIImageView::paintEvent(QPaintEvent *) {
     const CGAffineTransform linear = LinearPart(shownTransform());
     const qreal ratio = devicePixelRatioF();
     const QSize device(qRound(width() * ratio), qRound(height() * ratio));
-    if (linear.a > 0.0f && linear.d > 0.0f && IsAxisAligned(linear) &&
-        m_image.imageRef().size() == device) {
-        // A bitmap made for these pixels: one image pixel to one screen pixel, no copy.
-        painter.drawImage(QRectF(0, 0, width(), height()), m_image.imageRef());
-        return;
-    }
     if (IsAxisAligned(linear) && qint64(device.width()) * device.height() <= kMaxCachedPixels) {
         if (m_cache.size() != device) {
             m_cache = scaledCopy(device);
             m_cache.setDevicePixelRatio(ratio);
+            // An opaque copy covers the view, so what lies beneath it is not drawn.
+            setAttribute(Qt::WA_OpaquePaintEvent, !m_cache.hasAlphaChannel());
         }
         painter.drawPixmap(0, 0, m_cache);
         return;

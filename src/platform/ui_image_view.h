@@ -13,8 +13,8 @@
 class UIImageView : public UIView {
     Q_OBJECT
 public:
-    // Above this many device pixels the view draws straight from its image instead of keeping
-    // a scaled copy.
+    // Up to this many device pixels the view draws from a copy of its image in the display's
+    // format at the pixels it covers (made at its first drawing); above, straight from its image.
     static constexpr qint64 kMaxCachedPixels = 4 * 1024 * 1024;
 
     explicit UIImageView(CGRect frame, QWidget *parent = nullptr);
@@ -37,6 +37,7 @@ protected:
 private:
     CGAffineTransform shownTransform() const { return m_presentation.value_or(m_transform); }
     void placeExtent();
+    void dropCache();
     QPixmap scaledCopy(QSize devicePixels) const;
 
     UIImage m_image;
