@@ -1,10 +1,13 @@
 #include "ui_transition_view.h"
 
 #include <QCoreApplication>
+#include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
+#include <QScreen>
 #include <QTouchEvent>
+#include <QtMath>
+#include <algorithm>
 
 // A layer above both views while they switch. The cross-fade draws the outgoing view once into
 // its pixmap and fades that away above the new view, so it costs one grab and then only
@@ -33,19 +36,31 @@ protected:
 UITransitionView::UITransitionView(CGRect frame, QWidget *parent)
     : UIView(frame, parent), m_cover(new Cover(this)) {
     setAttribute(Qt::WA_AcceptTouchEvents);
-    m_animation.setStartValue(0.0);
-    m_animation.setEndValue(1.0);
-    m_animation.setDuration(kDurationMs);
-    m_animation.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { step(value.toDouble()); });
-    connect(&m_animation, &QVariantAnimation::finished, this, [this] { finish(); });
+    m_frames.setTimerType(Qt::PreciseTimer);
+    connect(&m_frames, &QTimer::timeout, this, [this] { advance(); });
+}
+
+// One frame a refresh of the screen, and no more than 60 a second.
+int UITransitionView::frameIntervalMs() const {
+    const qreal refresh = screen() ? screen()->refreshRate() : 0.0;
+    return qCeil(1000.0 / std::clamp(refresh, 1.0, kMaxFramesPerSecond));
+}
+
+void UITransitionView::advance() {
+    const qint64 at = kFirstFrameMs + m_clock.elapsed();
+    if (at < kDurationMs) {
+        step(QEasingCurve(QEasingCurve::OutCubic).valueForProgress(double(at) / kDurationMs));
+        return;
+    }
+    m_frames.stop();
+    step(1.0);
+    finish();
 }
 
 void UITransitionView::transitionToView(int style, UIView *view) {
     if (!view) return;
     if (isAnimating()) {
-        m_animation.stop();
+        m_frames.stop();
         finish();
     }
     UIView *old = m_current;
@@ -73,8 +88,9 @@ void UITransitionView::transitionToView(int style, UIView *view) {
     m_cover->setGeometry(rect());
     m_cover->raise();  // above both views: the old one fades out there, or the pushed ones
     m_cover->show();   // are drawn again rather than scrolled
-    m_animation.start();
-    m_animation.setCurrentTime(kFirstFrameMs);
+    m_clock.start();
+    m_frames.start(frameIntervalMs());
+    advance();
     QTimer::singleShot(0, this, [this] { emit transitionStarted(); });
 }
 
@@ -113,13 +129,13 @@ void UITransitionView::step(double progress) {
     // The old view first, so that the new one's move uncovers nothing of the old one.
     if (m_leaving) m_leaving->move(incoming - from);
     m_current->move(incoming);
+    // The new view in place is drawn once, in the frame that takes the layer away.
+    if (incoming.isNull()) m_cover->hide();
 }
 
 void UITransitionView::finish() {
-    if (m_cover->isVisible()) {
-        m_cover->hide();
-        m_cover->pixmap = QPixmap();
-    }
+    m_cover->hide();
+    m_cover->pixmap = QPixmap();
     if (m_leaving) {
         m_leaving->hide();
         m_leaving->setAttribute(Qt::WA_TransparentForMouseEvents, m_leavingWasTransparent);

@@ -7,9 +7,10 @@
 // system one copy of the area. From the moment a switch starts the new view takes every touch
 // in this view's area, also where it has not slid in yet.
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
-#include <QVariantAnimation>
+#include <QTimer>
 
 #include "ui_view.h"
 
@@ -22,13 +23,14 @@ public:
     // How far into its course a switch is already in its first frame, so that the first frame
     // shown after a switch starts has visibly moved.
     static constexpr int kFirstFrameMs = 16;
+    static constexpr qreal kMaxFramesPerSecond = 60.0;
 
     explicit UITransitionView(CGRect frame, QWidget *parent = nullptr);
 
     void transitionToView(int style, UIView *view);
     bool containsView(const UIView *view) const { return view && m_current == view; }
     UIView *currentView() const { return m_current; }
-    bool isAnimating() const { return m_animation.state() == QAbstractAnimation::Running; }
+    bool isAnimating() const { return m_frames.isActive(); }
 
 signals:
     // Emitted after the first frame of a transition has been drawn (and at once for style 0).
@@ -41,6 +43,8 @@ protected:
 
 private:
     class Cover;
+    int frameIntervalMs() const;
+    void advance();
     void step(double progress);
     void finish();
     QPoint slideOffset(double progress) const;
@@ -50,7 +54,8 @@ private:
     QPointer<UIView> m_leaving;  // the view sliding out, until the slide ends
     bool m_leavingWasTransparent = false;
     Cover *m_cover;
-    QVariantAnimation m_animation;
+    QTimer m_frames;        // a frame at each tick while a switch runs
+    QElapsedTimer m_clock;  // since the switch started
     int m_style = 0;
     QPointer<QWidget> m_inputTarget;  // where a touch that landed beside the new view goes
 };

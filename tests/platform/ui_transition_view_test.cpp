@@ -1,8 +1,11 @@
-// The transition view: a push moves both views from its first frame on, every touch in its area
-// reaches the new view while the old one slides out, and a cross-fade after slides still fades.
+// The transition view: a push moves both views from its first frame on, each frame by the eased
+// course of its moment and no more than 60 a second, every touch in its area reaches the new
+// view while the old one slides out, and a cross-fade after slides still fades.
 
 #include "ui_transition_view.h"
 
+#include <QEasingCurve>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
@@ -49,6 +52,34 @@ private:
     QPoint inWindow(QPointF global) const { return window()->mapFromGlobal(global).toPoint(); }
 };
 
+// Notes each place the new view is moved to, when, and where the old view then is.
+class FrameRecorder : public QObject {
+public:
+    struct Frame {
+        double ms;  // since the first frame
+        QPoint incoming, leaving;
+    };
+    FrameRecorder(QWidget *incoming, QWidget *leaving) : m_leaving(leaving) {
+        incoming->installEventFilter(this);
+    }
+    QList<Frame> frames;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QPoint at = static_cast<QWidget *>(watched)->pos();
+        // Before the first frame the view is shown in its place, which is no frame.
+        if (event->type() == QEvent::Move && (m_clock.isValid() || !at.isNull())) {
+            if (!m_clock.isValid()) m_clock.start();
+            frames.append({m_clock.nsecsElapsed() / 1e6, at, m_leaving->pos()});
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_leaving;
+    QElapsedTimer m_clock;
+};
+
 }  // namespace
 
 class UITransitionViewTest : public QObject {
@@ -91,6 +122,43 @@ private slots:
         QTRY_VERIFY(!m_transition->isAnimating());
         QCOMPARE(m_blue->pos(), QPoint(0, 0));
         QVERIFY(!m_red->isVisible());
+    }
+
+    void pushFramesFollowTheEasedCourse_data() { pushMovesBothViewsInItsFirstFrame_data(); }
+    void pushFramesFollowTheEasedCourse() {
+        QFETCH(int, style);
+        QFETCH(QPoint, from);
+        FrameRecorder recorder(m_blue, m_red);
+        m_transition->transitionToView(style, m_blue);
+        QTRY_VERIFY(!m_transition->isAnimating());
+        const QList<FrameRecorder::Frame> &frames = recorder.frames;
+        QVERIFY(frames.size() >= 2);
+        // Where the new view is, ms after the first frame: the first frame is kFirstFrameMs in.
+        const auto placeAt = [from](double ms) {
+            const double at = (UITransitionView::kFirstFrameMs + std::max(ms, 0.0)) /
+                              UITransitionView::kDurationMs;
+            return QPointF(from) *
+                   (1.0 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::min(at, 1.0)));
+        };
+        for (const FrameRecorder::Frame &frame : frames.first(frames.size() - 1)) {
+            // The frame's moment is read to the millisecond: its place lies between those of
+            // 2 ms either side, give or take the pixel the place is rounded to.
+            const QPointF later = placeAt(frame.ms + 2), earlier = placeAt(frame.ms - 2);
+            const double along = QPointF::dotProduct(QPointF(frame.incoming), QPointF(from));
+            const double length = QPointF::dotProduct(QPointF(from), QPointF(from));
+            QVERIFY2(along >= QPointF::dotProduct(later, QPointF(from)) - length / 320 &&
+                         along <= QPointF::dotProduct(earlier, QPointF(from)) + length / 320,
+                     qPrintable(QString("at %1 ms the new view is at %2,%3")
+                                    .arg(frame.ms)
+                                    .arg(frame.incoming.x())
+                                    .arg(frame.incoming.y())));
+            QCOMPARE(frame.leaving, frame.incoming - from);
+        }
+        QCOMPARE(frames.last().incoming, QPoint(0, 0));
+        // No more frames than a 60 Hz screen shows in the slide, the first and the last
+        // included.
+        QVERIFY(frames.size() <=
+                2 + (UITransitionView::kDurationMs - UITransitionView::kFirstFrameMs) * 60 / 1000);
     }
 
     void pressBesideTheSlidingViewReachesIt() {
