@@ -4,43 +4,67 @@
 #include <QPainter>
 #include <QPdfDocument>
 
-PdfBook::PdfBook() : m_document(std::make_unique<QPdfDocument>()) {}
+#include "pdf_engine.h"
 
-PdfBook::~PdfBook() = default;
+struct PdfBook::Document {
+    QBuffer bytes;  // the document's bytes, when it is read from memory
+    QPdfDocument document;
+};
 
-std::unique_ptr<PdfBook> PdfBook::readyOrNull(std::unique_ptr<PdfBook> book) {
-    const bool ready = book->m_document->status() == QPdfDocument::Status::Ready &&
-                       book->m_document->pageCount() > 0;
-    return ready ? std::move(book) : nullptr;
+PdfBook::PdfBook(std::shared_ptr<Document> document, int pageCount)
+    : m_document(std::move(document)), m_pageCount(pageCount) {}
+
+PdfBook::~PdfBook() {
+    PdfEngine::Post([document = std::move(m_document)] {});
+}
+
+std::unique_ptr<PdfBook> PdfBook::load(const QString &hostPath, const QByteArray &bytes) {
+    using Loaded = std::pair<std::shared_ptr<Document>, int>;
+    std::optional<Loaded> loaded = PdfEngine::Answer<Loaded>([hostPath, bytes] {
+        auto document = std::make_shared<Document>();
+        if (hostPath.isEmpty()) {
+            document->bytes.setData(bytes);
+            document->bytes.open(QIODevice::ReadOnly);
+            document->document.load(&document->bytes);
+        } else {
+            document->document.load(hostPath);
+        }
+        const bool ready = document->document.status() == QPdfDocument::Status::Ready;
+        return Loaded{document, ready ? document->document.pageCount() : 0};
+    });
+    if (!loaded) return nullptr;  // still loading: its document is dropped once loaded, if ever
+    if (loaded->second <= 0) {
+        PdfEngine::Post([document = std::move(loaded->first)] {});
+        return nullptr;
+    }
+    return std::unique_ptr<PdfBook>(new PdfBook(std::move(loaded->first), loaded->second));
 }
 
 std::unique_ptr<PdfBook> PdfBook::open(const QString &hostPath) {
-    std::unique_ptr<PdfBook> book(new PdfBook);
-    book->m_document->load(hostPath);
-    return readyOrNull(std::move(book));
+    if (hostPath.isEmpty()) return nullptr;
+    return load(hostPath, {});
 }
 
 std::unique_ptr<PdfBook> PdfBook::inMemory(const QByteArray &bytes) {
-    std::unique_ptr<PdfBook> book(new PdfBook);
-    book->m_bytes = std::make_unique<QBuffer>();
-    book->m_bytes->setData(bytes);
-    book->m_bytes->open(QIODevice::ReadOnly);
-    book->m_document->load(book->m_bytes.get());
-    return readyOrNull(std::move(book));
+    return load({}, bytes);
 }
 
 int PdfBook::pageCount() const {
-    return m_document->pageCount();
+    return m_pageCount;
 }
 
 QSizeF PdfBook::pageSize(int page) const {
     if (page < 0 || page >= pageCount()) return {};
-    return m_document->pagePointSize(page);
+    return PdfEngine::Answer<QSizeF>(
+               [document = m_document, page] { return document->document.pagePointSize(page); })
+        .value_or(QSizeF());
 }
 
 QImage PdfBook::render(int page, QSize size) const {
     if (pageSize(page).isEmpty() || size.isEmpty()) return {};
-    QImage drawn = m_document->render(page, size);
+    const QImage drawn = PdfEngine::Answer<QImage>([document = m_document, page, size] {
+                             return document->document.render(page, size);
+                         }).value_or(QImage());
     if (drawn.isNull()) return {};
     // Pages without a background of their own are transparent: a page is read on paper.
     QImage sheet(drawn.size(), QImage::Format_RGB32);

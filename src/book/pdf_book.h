@@ -1,16 +1,14 @@
 #pragma once
 // A book that is a PDF document, through Qt PDF: each page of the document is a page of the
 // book, drawn at the size it is shown at rather than decoded from stored bytes. One object
-// serves one thread at a time.
+// serves one thread at a time; each call waits on the PDF engine a bounded time (pdf_engine.h),
+// so a document that keeps the engine busy for ever is no book, or a page that cannot be drawn.
 
 #include <QImage>
 #include <QSizeF>
 #include <memory>
 
 #include "archive.h"
-
-class QBuffer;
-class QPdfDocument;
 
 class PdfBook : public Archive {
 public:
@@ -36,9 +34,11 @@ public:
     std::optional<DrawnPage> drawnPage(const MemberPosition &position) override;
 
 private:
-    PdfBook();
-    static std::unique_ptr<PdfBook> readyOrNull(std::unique_ptr<PdfBook> book);
+    struct Document;  // lives on the PDF engine's thread
+    // Loads the document on the engine's thread: a path on this machine, else `bytes`.
+    static std::unique_ptr<PdfBook> load(const QString &hostPath, const QByteArray &bytes);
+    PdfBook(std::shared_ptr<Document> document, int pageCount);
 
-    std::unique_ptr<QBuffer> m_bytes;  // the document's bytes, when it is read from memory
-    std::unique_ptr<QPdfDocument> m_document;
+    std::shared_ptr<Document> m_document;
+    int m_pageCount;
 };

@@ -7,10 +7,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <future>
 
 #include "page_decoder.h"
 #include "page_images.h"
 #include "page_list.h"
+#include "pdf_engine.h"
 #include "pdf_pages.h"
 
 namespace {
@@ -70,6 +72,29 @@ TEST_F(PdfBookTest, OtherFilesAreNoBook) {
     EXPECT_FALSE(PdfBook::open(write(MakePage({40, 60}, 1, "png"))));
     EXPECT_FALSE(PdfBook::open(m_dir.filePath("absent.pdf")));
     EXPECT_FALSE(PdfBook::inMemory("%PDF-1.4\n"));
+}
+
+// Found by fuzzing: Qt PDF never finishes loading this document (a page tree that holds itself,
+// a damaged image). It is no book once the engine's patience is spent, and nothing waits on.
+TEST_F(PdfBookTest, ADocumentTheEngineNeverFinishesIsNoBook) {
+    QFile file(QStringLiteral(ZZ_BOOK_SAMPLES "/pdf_engine_never_done.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(PdfBook::inMemory(file.readAll()));
+}
+
+// A call that does not end in time leaves its caller free; while it runs on past every caller's
+// patience, later calls are refused at once; once it ends, the engine serves again.
+TEST(PdfEngineTest, ACallThatDoesNotEndHoldsNobody) {
+    using namespace std::chrono_literals;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    EXPECT_FALSE(PdfEngine::Run([released] { released.wait(); }, 20ms));
+    bool ran = false;
+    EXPECT_FALSE(PdfEngine::Run([&ran] { ran = true; }, 20ms));
+    release.set_value();
+    EXPECT_TRUE(PdfEngine::Run([] {}, 10s));
+    EXPECT_FALSE(ran);  // its caller had given up before it began
+    EXPECT_EQ(PdfEngine::Answer<int>([] { return 7; }), 7);
 }
 
 TEST_F(PdfBookTest, IsReadAsABookOfDrawnPages) {

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Rar, RarEncryptionTest, testing::ValuesIn(kKinds, kKind
 // Compressed RAR: samples from libarchive's own test suite (libarchive/test/*.rar.uu, decoded),
 // as no free tool writes RAR.
 QByteArray sample(const char *name) {
-    return QByteArrayLiteral(ZZ_RAR_SAMPLES "/") + name;
+    return QByteArrayLiteral(ZZ_BOOK_SAMPLES "/") + name;
 }
 
 // The members of that sample: 32-bit little-endian values k * k - 3 * k + 1 + n, for k from 1,
