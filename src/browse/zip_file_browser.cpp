@@ -47,6 +47,10 @@ void ZipFileBrowser::reloadData() {
     _table->reloadData();
 }
 
+void ZipFileBrowser::remakePictures() {
+    if (showsThumbnails()) reloadData();
+}
+
 int ZipFileBrowser::rowRank(int row) const {
     if (!_table->visibleCellForRow(row)) return -1;
     return _table->rectOfRow(row).intersects(QRectF(_table->rect())) ? 0 : 1;

@@ -34,6 +34,8 @@ public:
     void setDelegate(ZipFileBrowserDelegate *delegate) { _delegate = delegate; }
     // Where the rows' pictures come from; none, as at first, shows no pictures.
     void setThumbnails(PageThumbnails *thumbnails);
+    // The screen's density changed: the rows' pictures are made again for its pixels.
+    void remakePictures();
 
     // The page names: full member names, in page order.
     const QStringList &files() const { return _files; }

@@ -120,7 +120,10 @@ void Application::applicationDidFinishLaunching() {
             [this] { deviceOrientationChanged(); });
     connect(UIHardware::instance(), &UIHardware::screenSizeChanged, this,
             [this] { layoutScreens(); });
-    connect(m_window.get(), &UIWindow::pixelRatioChanged, _imageview, &ImageView::refitToScreen);
+    connect(m_window.get(), &UIWindow::pixelRatioChanged, this, [this] {
+        _imageview->refitToScreen();
+        _zbrowser->remakePictures();
+    });
     if (m_scaling.fullScreen) {
         m_window->showFullScreenFilled();
     } else {

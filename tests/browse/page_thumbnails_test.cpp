@@ -2,7 +2,10 @@
 // screen first, from the disk cache the second time, and none with the switch off.
 #include "page_thumbnails.h"
 
+#include <QtGui/private/qhighdpiscaling_p.h>
+
 #include <QDir>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +106,28 @@ private slots:
         QTRY_VERIFY(picturesShown(rows));
         QCOMPARE(second.decodedCount(), 0);
         QVERIFY(second.cachedCount() >= rows.size());
+    }
+
+    // On a screen of twice the pixels, the pictures are made again for them, the same size in
+    // points, where the list was.
+    void denserScreenRemakesThePictures() {
+        PageThumbnails thumbnails(m_cache->path());
+        m_browser->setThumbnails(&thumbnails);
+        m_browser->setPath(ComicPath("book.zip"));
+        m_browser->table()->setOffset(440.0f);
+        const QList<int> rows = rowsOnScreen();
+        QTRY_VERIFY(picturesShown(rows));
+        QScreen *screen = m_window->screen();
+        QHighDpiScaling::setScreenFactor(screen, 2.0);
+        m_browser->remakePictures();
+        QTRY_VERIFY(picturesShown(rows));
+        QCOMPARE(rowsOnScreen(), rows);
+        // A 2:3 page in the 27 x 40 box: 53 x 80 pixels, 26.5 x 40 points.
+        for (int row : rows) {
+            QCOMPARE(cell(row)->image().imageRef().size(), QSize(53, 80));
+            QCOMPARE(cell(row)->image().size(), CGSizeMake(26.5f, 40));
+        }
+        QHighDpiScaling::setScreenFactor(screen, 1.0);
     }
 
     // Off, the rows are the page list's own: no picture, no room kept, nothing decoded or kept.
