@@ -11,7 +11,8 @@ panels, opens it at its first page, turns panel view on with P and then, one key
   2. the turns past a page's last panel: the same time for the page turn that shows the next
      page's first panel;
 then turns panel view off with P and turns 4 pages: the same time for a plain page turn, in the
-same run. Then quits and checks the page stored in Page.dat. Figures are medians over the runs.
+same run. Then reads the reader's peak memory (VmHWM), quits and checks the page stored in
+Page.dat. Figures are medians over the runs, the memory the largest.
 Needs a build with the reader (scripts/build), Xvfb and xdotool.
 """
 
@@ -27,7 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from library import crc_code, panel_page, read_page_dat  # noqa: E402
-from turns_under_xvfb import XK_RIGHT, Bench, median_ms  # noqa: E402
+from turns_under_xvfb import XK_RIGHT, Bench, median_ms, memory_kib  # noqa: E402
 
 XK_P = 0x70
 PAGES = 8
@@ -63,10 +64,11 @@ def run(bench):
     bench.wait_for_rest(still=0.5)
     for _ in range(4):
         paced(XK_RIGHT, plain)
+    peak = memory_kib(bench.reader.process.pid, "VmHWM")
     assert bench.reader.terminate() == 0
     _, entries = read_page_dat(bench.reader.state_file("Page.dat"))
     stored = dict(entries).get(crc_code(b"/var/mobile/Media/Comic/Bench.zip"))
-    return {"steps": steps, "turns": turns, "plain": plain, "stored": stored}
+    return {"steps": steps, "turns": turns, "plain": plain, "stored": stored, "peak": peak}
 
 
 def main():
@@ -100,6 +102,7 @@ def main():
                         ("plain", "key to first changed frame, page turn, panel view off")):
         print("| %s | %s (%.1f ms) |" % (label, median_ms(all_of(name)),
                                          max(all_of(name)) * 1000))
+    print("| peak memory (VmHWM) | %.1f MiB |" % (max(r["peak"] for r in runs) / 1024.0))
     print("| page stored (expected 7) | %s |" % sorted(set(r["stored"] for r in runs)))
 
 

@@ -202,8 +202,13 @@ void Book::notePageSize(CGSize ownSize) {
 }
 
 const Page *Book::heldFor(const PreparedFor &key) const {
+    // A held page is shown again whichever way a turn comes to it: it was left at the panel a
+    // turn back arrives at, and its bitmap was made sharp there.
+    PreparedFor wanted = key;
     for (const std::optional<Page> &held : m_held) {
-        if (held && held->preparedFor == key) return &*held;
+        if (!held) continue;
+        wanted.arrival = held->preparedFor.arrival;
+        if (held->preparedFor == wanted) return &*held;
     }
     return nullptr;
 }
@@ -239,7 +244,7 @@ void Book::holdFoundPanels() {
 
 PreparedFor Book::preparedFor(uint32_t page) const {
     const bool current = page == _currentpos && splitsWidePages();
-    return preparedFor(page, current ? m_half : PageHalf::Whole);
+    return preparedFor(page, current ? m_half : PageHalf::Whole, m_readingForward);
 }
 
 bool Book::splitsWidePages() const {
@@ -256,11 +261,12 @@ bool Book::turnsWithinPage(bool forward) const {
            m_half == (forward ? PageHalf::First : PageHalf::Second);
 }
 
-PreparedFor Book::preparedFor(uint32_t page, PageHalf half) const {
+PreparedFor Book::preparedFor(uint32_t page, PageHalf half, bool forward) const {
     const PageDecodeRequest target = m_owner.pageTarget();
     PreparedFor key{m_bookSerial, page, target.orient, prefData.fitScreen == 1,
                     target.devicePixelRatio};
     key.panels = readerSettings.panelByPanel;
+    if (key.panels) key.arrival = forward ? PanelArrival::First : PanelArrival::Last;
     key.direction = m_direction;
     key.half = half;
     key.crop = readerSettings.cropMargins;
@@ -290,16 +296,16 @@ void Book::schedulePrepareAhead() {
 
 std::optional<PreparedFor> Book::neighbour(bool forward) const {
     if (turnsWithinPage(forward))
-        return preparedFor(_currentpos, forward ? PageHalf::Second : PageHalf::First);
+        return preparedFor(_currentpos, forward ? PageHalf::Second : PageHalf::First, forward);
     // Stepping back from the first page wraps to a value that is never a page index, as it does
     // for a turn.
     const PageHalf half = arrivalHalf(forward);
     uint32_t page = _currentpos;
     do {
         page += forward ? 1u : uint32_t(-1);
-    } while (page < filenamelist.size() && knowsNotImage(preparedFor(page, half)));
+    } while (page < filenamelist.size() && knowsNotImage(preparedFor(page, half, forward)));
     if (page >= filenamelist.size()) return std::nullopt;
-    return preparedFor(page, half);
+    return preparedFor(page, half, forward);
 }
 
 void Book::prepareAhead() {

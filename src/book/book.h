@@ -101,9 +101,11 @@ public:
     const BookPage &page(uint32_t index) const { return filenamelist.at(index); }
     // The book's file, held open while the book is, for the workers that read it.
     const std::shared_ptr<const BookFile> &file() const { return m_file; }
-    // What the page at `page` is decoded for now: the current page at the half it is looked at.
+    // What the page at `page` is decoded for now, come to by a turn in the last turn's direction:
+    // the current page at the half it is looked at.
     PreparedFor preparedFor(uint32_t page) const;
-    PreparedFor preparedFor(uint32_t page, PageHalf half) const;
+    // In panel view, a page a turn in `forward` comes to is decoded for its arrival panel.
+    PreparedFor preparedFor(uint32_t page, PageHalf half, bool forward) const;
     PageDecodeRequest decodeRequest() const;
     // Whether the last page shown or passed differs in size from the one before, outside the
     // fit-to-screen mode.

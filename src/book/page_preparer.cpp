@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fit_geometry.h"
+#include "panel_cursor.h"
 #include "panel_finder.h"
 
 namespace {
@@ -23,6 +24,28 @@ PagePanels FindPagePanels(const QImage &bitmap, ReadingDirection direction) {
                             panel.width() / size.width(), panel.height() / size.height());
     }
     return panels;
+}
+
+// The page's decode for `request`, cut to `shape`'s half.
+PageReadStatus DecodeShaped(Archive &archive, const BookPage &page,
+                            const PageDecodeRequest &request, const PreparedFor &shape,
+                            PageImage &image, PageSearch &search) {
+    // The size note is taken on the main thread, from the page's own size.
+    PageDecodeState state;
+    const PageReadStatus status = DecodeBookPage(archive, page, request, state, image, &search);
+    if (status == PageReadStatus::Read) CutHalf(image, shape.half, shape.direction, request);
+    return status;
+}
+
+// The zoom the page comes showing `arrival` at, or 0 when it comes fitted.
+float ArrivalZoom(const PreparedPage &page, PanelArrival arrival,
+                  const PageDecodeRequest &request) {
+    if (arrival == PanelArrival::None || !page.panels) return 0.0f;
+    const int panel = ArrivalPanel(*page.panels, arrival == PanelArrival::First);
+    if (panel < 0) return 0.0f;
+    return FramePanelOnScreen((*page.panels)[size_t(panel)], request.orient, page.image.size,
+                              request.area)
+        .zoom;
 }
 
 }  // namespace
@@ -59,14 +82,25 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
                          const PreparedFor &shape) {
     PreparedPage prepared;
     if (!archive) return prepared;
-    // The size note is taken on the main thread, from the page's own size.
-    PageDecodeState state;
     PageSearch search;
-    prepared.status = DecodeBookPage(*archive, page, request, state, prepared.image, &search);
+    prepared.status = DecodeShaped(*archive, page, request, shape, prepared.image, search);
     prepared.wasted = search.wastedBytes();
-    if (prepared.status != PageReadStatus::Read) return prepared;
-    CutHalf(prepared.image, shape.half, shape.direction, request);
-    if (shape.panels) prepared.panels = FindPagePanels(prepared.image.bitmap, shape.direction);
+    if (prepared.status != PageReadStatus::Read || !shape.panels) return prepared;
+    // The panels are found on the page fitted, the size the finder is made for.
+    prepared.panels = FindPagePanels(prepared.image.bitmap, shape.direction);
+    // The page is shown at its arrival panel's zoom from the first frame of the turn: decoded for
+    // it now, the turn draws its pixels as they are, and no sharper decode follows it.
+    PageDecodeRequest zoomed = request;
+    zoomed.zoom = ArrivalZoom(prepared, shape.arrival, request);
+    const PageImage &fitted = prepared.image;
+    if (zoomed.zoom <= 0.0f || PageBitmapSize(fitted.size, fitted.ownSize, zoomed.zoom,
+                                              request.devicePixelRatio) == fitted.bitmap.size()) {
+        return prepared;
+    }
+    PageImage sharp;
+    if (DecodeShaped(*archive, page, zoomed, shape, sharp, search) == PageReadStatus::Read) {
+        prepared.image = std::move(sharp);
+    }
     return prepared;
 }
 

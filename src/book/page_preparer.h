@@ -24,6 +24,10 @@
 // page that turns out not to be wider than tall is shown whole for either.
 enum class PageHalf : uint8_t { Whole, First, Second };
 
+// The panel a page comes showing in panel view, whose zoom its bitmap is decoded for: its first
+// for a turn forwards, its last for a turn back; None for a page decoded fitted.
+enum class PanelArrival : uint8_t { None, First, Last };
+
 // What a page is prepared for. `book` counts the books opened, so that a book opened again is
 // another book: its file may have changed.
 struct PreparedFor {
@@ -34,6 +38,7 @@ struct PreparedFor {
     double pixelRatio = 1.0;  // a window moved to a screen of another density wants other pixels
     float zoom = 0.0f;        // the zoom the page is shown at; 0 for the zoom that fits it
     bool panels = false;      // its panels are found too, for panel view
+    PanelArrival arrival = PanelArrival::None;
     ReadingDirection direction = ReadingDirection::RightToLeft;  // the order of its panels
     PageHalf half = PageHalf::Whole;
     bool crop = false;             // its margins are cropped
@@ -56,7 +61,8 @@ inline constexpr int kMaxChainedNotImages = 64;
 
 // The worker's whole job: reads and decodes one page of an archive open on its thread (nullptr:
 // none, and the page is Missing), keeps the half of it `shape.half` asks for (CutHalf) and with
-// `shape.panels` finds its panels on the bitmap, in `shape.direction`'s order.
+// `shape.panels` finds its panels on the bitmap, in `shape.direction`'s order; with
+// `shape.arrival` too, the page is decoded again for the zoom its arrival panel is shown at.
 PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
                          const PreparedFor &shape = {});
 // Whether `half` of a page of `ownSize` is cut from it: asked for, of a page wider than tall.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "fit_geometry.h"
+#include "touch_geometry.h"
 
 void PanelCursor::pageCame(std::optional<PagePanels> panels, bool forward) {
     m_panels = std::move(panels);
@@ -18,8 +19,7 @@ void PanelCursor::panelsFound(PagePanels panels) {
 }
 
 int PanelCursor::arrivalPanel() const {
-    if (!m_panels || m_panels->empty()) return -1;
-    return m_forward ? 0 : int(m_panels->size()) - 1;
+    return m_panels ? ArrivalPanel(*m_panels, m_forward) : -1;
 }
 
 void PanelCursor::show(int panel) {
@@ -38,6 +38,11 @@ PanelTurn PanelCursor::turn(bool forward, QPointF centre) const {
     const int to = from + (forward ? 1 : -1);
     if (to < 0 || to >= int(m_panels->size())) return {};
     return {false, to};
+}
+
+int ArrivalPanel(const PagePanels &panels, bool forward) {
+    if (panels.empty()) return -1;
+    return forward ? 0 : int(panels.size()) - 1;
 }
 
 namespace {
@@ -109,6 +114,11 @@ PanelFrame FramePanel(QRectF panel, int orient, CGSize image, CGSize area, float
     return {
         zoom,
         {axis(centre.x(), turned.width, area.width), axis(centre.y(), turned.height, area.height)}};
+}
+
+PanelFrame FramePanelOnScreen(QRectF panel, int orient, CGSize image, CGSize area) {
+    const float fit = FitZoom(image, area, IsPortrait(orient));
+    return FramePanel(panel, orient, image, area, fit, kMaxPinchResize);
 }
 
 QPointF FrameCentre(const PanelFrame &frame, int orient, CGSize image, CGSize area) {

@@ -50,6 +50,10 @@ private:
     int m_shown = -1;
 };
 
+// The panel a page comes showing by a turn in `forward`: its first, or its last going backwards;
+// -1 for no panels.
+int ArrivalPanel(const PagePanels &panels, bool forward);
+
 // The panel nearest `point`: one that holds it (the one whose centre is nearest, when several
 // do), else the one whose edge is nearest. -1 for no panels.
 int NearestPanel(const PagePanels &panels, QPointF point);
@@ -71,6 +75,10 @@ struct PanelFrame {
 // `minZoom` and `maxZoom`, centred, but never past the page's edges.
 PanelFrame FramePanel(QRectF panel, int orient, CGSize image, CGSize area, float minZoom,
                       float maxZoom);
+// The frame panel view shows `panel` at: as large as it fits `area`, never smaller than the page
+// fitted for `orient` (turned, the page fills the reader's width), never above a pinch's largest
+// zoom.
+PanelFrame FramePanelOnScreen(QRectF panel, int orient, CGSize image, CGSize area);
 // The middle of `area` on a page of `image` points shown at `frame` in orientation `orient`, in
 // fractions of the page.
 QPointF FrameCentre(const PanelFrame &frame, int orient, CGSize image, CGSize area);

@@ -1,10 +1,8 @@
 #include "panel_stepper.h"
 
-#include "fit_geometry.h"
 #include "reader_settings.h"
 #include "reduced_motion.h"
 #include "scroll_image.h"
-#include "touch_geometry.h"
 
 namespace {
 
@@ -97,11 +95,8 @@ bool PanelStepper::step(bool forward) {
 }
 
 PanelFrame PanelStepper::frameOf(int panel) const {
-    const CGSize image = m_scroller->image().size();
-    // Never smaller than the page fitted: turned, the page fills the reader's width.
-    const float fit = FitZoom(image, screct.size, m_scroller->isUpright());
-    return FramePanel(m_cursor.panels()[size_t(panel)], m_scroller->orientation(), image,
-                      screct.size, fit, kMaxPinchResize);
+    return FramePanelOnScreen(m_cursor.panels()[size_t(panel)], m_scroller->orientation(),
+                              m_scroller->image().size(), screct.size);
 }
 
 void PanelStepper::moveTo(int panel, bool animated) {

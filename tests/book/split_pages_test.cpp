@@ -160,8 +160,8 @@ TEST_F(SplitPagesTest, TheOtherHalfIsPreparedAhead) {
     open(0);
     m_book.turn(true, PageVisit::Show);
     waitForRest();
-    EXPECT_TRUE(m_book.holdsPrepared(m_book.preparedFor(1, PageHalf::Second)));
-    EXPECT_TRUE(m_book.holdsPrepared(m_book.preparedFor(0, PageHalf::Second)));
+    EXPECT_TRUE(m_book.holdsPrepared(m_book.preparedFor(1, PageHalf::Second, true)));
+    EXPECT_TRUE(m_book.holdsPrepared(m_book.preparedFor(0, PageHalf::Second, false)));
     const long long decodes = DecodedPageCount();
     EXPECT_EQ(shown(m_book.turn(true, PageVisit::Show)), kGreen);
     EXPECT_EQ(DecodedPageCount(), decodes);  // the half came cut from its worker

@@ -11,6 +11,7 @@
 #include "gs_event.h"
 #include "host_paths.h"
 #include "image_view.h"
+#include "page_decoder.h"
 #include "page_images.h"
 #include "panel_cursor.h"
 #include "panel_pages.h"
@@ -18,6 +19,7 @@
 #include "reader_settings.h"
 #include "scroll_image.h"
 #include "touch_geometry.h"
+#include "ui_image_view.h"
 #include "ui_transition_view.h"
 #include "viewer_on_screen.h"
 #include "viewing_state.h"
@@ -49,6 +51,8 @@ private slots:
     void turnsStepThroughPanelsThenPages();
     void pinchLeavesThePanelAndTheNextTurnGoesOnFromTheNearest();
     void theFirstFrameOfAStepComesWithTheTurn();
+    void aTurnPastTheLastPanelComesSharpWithoutDecoding_data();
+    void aTurnPastTheLastPanelComesSharpWithoutDecoding();
     void turnedScreensStepThroughPanels_data();
     void turnedScreensStepThroughPanels();
     void switchedOffTurnsArePageTurns();
@@ -66,6 +70,8 @@ private:
     // The page shown rests at `panel`'s frame (which, on a turned screen, may be its
     // neighbour's too).
     bool showsPanel(uint32_t page, int panel) const;
+    // Whether the page shown has a bitmap of the very pixels its view covers, drawn as it is.
+    bool drawnAsDecoded() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     ImageView *m_view = nullptr;
@@ -145,6 +151,12 @@ bool PanelViewTest::showsPanel(uint32_t page, int panel) const {
            std::abs(scroller->offset().y - wanted.offset.y) < 8.0f;
 }
 
+bool PanelViewTest::drawnAsDecoded() const {
+    const ScrollImage *scroller = CurrentScroller(m_view);
+    const QSize pixels = scroller->imageView()->size() * scroller->devicePixelRatioF();
+    return scroller->image().imageRef().size() == pixels;
+}
+
 void PanelViewTest::turnsStepThroughPanelsThenPages_data() {
     QTest::addColumn<QString>("by");
     QTest::newRow("keys and tilt") << "message";
@@ -196,6 +208,50 @@ void PanelViewTest::theFirstFrameOfAStepComesWithTheTurn() {
     // Before any event is handled, the page has moved: it is painted in the next frame.
     QVERIFY(CurrentScroller(m_view)->offset().x < before.x);
     QTRY_VERIFY(showsPanel(0, 1));
+}
+
+void PanelViewTest::aTurnPastTheLastPanelComesSharpWithoutDecoding_data() {
+    QTest::addColumn<int>("opened");          // the page the book opens at
+    QTest::addColumn<int>("forwardsBefore");  // turns forwards before the one looked at
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QPoint>("arrival");  // page, panel
+    QTest::newRow("forwards, prepared ahead") << 0 << kPanelCount - 1 << true << QPoint(1, 0);
+    QTest::newRow("backwards, prepared ahead") << 1 << 0 << false << QPoint(0, kPanelCount - 1);
+    QTest::newRow("backwards, the page held")
+        << 0 << kPanelCount << false << QPoint(0, kPanelCount - 1);
+}
+
+// The page a turn past a panel comes to is ready at the zoom it comes showing: the turn decodes
+// nothing on the main thread, its first frame draws the page's pixels as they are, and no sharper
+// decode follows.
+void PanelViewTest::aTurnPastTheLastPanelComesSharpWithoutDecoding() {
+    QFETCH(int, opened);
+    QFETCH(int, forwardsBefore);
+    QFETCH(bool, forward);
+    QFETCH(QPoint, arrival);
+    QVERIFY(OpenBook(m_view, kBookPath, opened));
+    IsViewingComic = 1;
+    QTRY_VERIFY(showsPanel(uint32_t(opened), 0));
+    for (int turns = 0; turns < forwardsBefore; ++turns) {
+        m_view->scrollImageFileNext(nullptr, nullptr);
+        QTRY_VERIFY(shownPanel() >= 0);
+    }
+    QTRY_VERIFY(!BookOf(m_view).isPreparing() && !Sharpener(m_view).isBusy());
+    QVERIFY(drawnAsDecoded());
+    const long long onMainThread = MainThreadDecodeCount();
+    if (forward) {
+        m_view->scrollImageFileNext(nullptr, nullptr);
+    } else {
+        m_view->scrollImageFilePrev(nullptr, nullptr);
+    }
+    // As the turn returns, before its first frame is drawn.
+    QCOMPARE(BookOf(m_view).currentPosition(), uint32_t(arrival.x()));
+    QCOMPARE(CurrentScroller(m_view)->shownPercent(), panelFrame(arrival.y()).zoom);
+    QVERIFY(drawnAsDecoded());
+    QVERIFY(!Sharpener(m_view).isBusy());
+    QCOMPARE(MainThreadDecodeCount(), onMainThread);
+    QTRY_VERIFY(showsPanel(uint32_t(arrival.x()), arrival.y()));
+    QVERIFY(drawnAsDecoded());
 }
 
 void PanelViewTest::turnedScreensStepThroughPanels_data() {
