@@ -90,9 +90,11 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
     prepared.panels = FindPagePanels(prepared.image.bitmap, shape.direction);
     // The page is shown at its arrival panel's zoom from the first frame of the turn: decoded for
     // it now, the turn draws its pixels as they are, and no sharper decode follows it.
+    const PageImage &fitted = prepared.image;
     PageDecodeRequest zoomed = request;
     zoomed.zoom = ArrivalZoom(prepared, shape.arrival, request);
-    const PageImage &fitted = prepared.image;
+    // The part the panels were found on, however a finer decode looks.
+    zoomed.cropBox = fitted.crop;
     if (zoomed.zoom <= 0.0f || PageBitmapSize(fitted.size, fitted.ownSize, zoomed.zoom,
                                               request.devicePixelRatio) == fitted.bitmap.size()) {
         return prepared;

@@ -70,8 +70,13 @@ private:
     // The page shown rests at `panel`'s frame (which, on a turned screen, may be its
     // neighbour's too).
     bool showsPanel(uint32_t page, int panel) const;
-    // Whether the page shown has a bitmap of the very pixels its view covers, drawn as it is.
-    bool drawnAsDecoded() const;
+    // Whether the page shown is where `panel` of the panels found on it fills the screen (with
+    // margins cropped, the panels lie on the part of the page kept).
+    bool atFoundPanel(int panel) const;
+    bool restsAtFoundPanel(uint32_t page, int panel) const;
+    // Whether the page shown has the bitmap a decode for the zoom it is shown at gives: the pixels
+    // its view covers, or all the page has.
+    bool sharp() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     ImageView *m_view = nullptr;
@@ -151,10 +156,26 @@ bool PanelViewTest::showsPanel(uint32_t page, int panel) const {
            std::abs(scroller->offset().y - wanted.offset.y) < 8.0f;
 }
 
-bool PanelViewTest::drawnAsDecoded() const {
+bool PanelViewTest::atFoundPanel(int panel) const {
     const ScrollImage *scroller = CurrentScroller(m_view);
-    const QSize pixels = scroller->imageView()->size() * scroller->devicePixelRatioF();
-    return scroller->image().imageRef().size() == pixels;
+    const Page *shown = BookOf(m_view).held(scroller == Scroller1(m_view) ? 0 : 1);
+    if (!shown || !shown->panels || int(shown->panels->size()) <= panel) return false;
+    const PanelFrame wanted =
+        FramePanelOnScreen((*shown->panels)[size_t(panel)], scroller->orientation(),
+                           scroller->image().size(), screct.size);
+    return SameFrame({scroller->shownPercent(), scroller->offset()}, wanted);
+}
+
+bool PanelViewTest::restsAtFoundPanel(uint32_t page, int panel) const {
+    return rests() && BookOf(m_view).currentPosition() == page && atFoundPanel(panel);
+}
+
+bool PanelViewTest::sharp() const {
+    const ScrollImage *scroller = CurrentScroller(m_view);
+    const Page *shown = BookOf(m_view).held(scroller == Scroller1(m_view) ? 0 : 1);
+    return shown && scroller->image().imageRef().size() ==
+                        PageBitmapSize(scroller->image().size(), shown->image.ownSize,
+                                       scroller->shownPercent(), scroller->devicePixelRatioF());
 }
 
 void PanelViewTest::turnsStepThroughPanelsThenPages_data() {
@@ -215,29 +236,36 @@ void PanelViewTest::aTurnPastTheLastPanelComesSharpWithoutDecoding_data() {
     QTest::addColumn<int>("forwardsBefore");  // turns forwards before the one looked at
     QTest::addColumn<bool>("forward");
     QTest::addColumn<QPoint>("arrival");  // page, panel
-    QTest::newRow("forwards, prepared ahead") << 0 << kPanelCount - 1 << true << QPoint(1, 0);
-    QTest::newRow("backwards, prepared ahead") << 1 << 0 << false << QPoint(0, kPanelCount - 1);
+    QTest::addColumn<bool>("crop");       // the pages' margins cropped
+    QTest::newRow("forwards, prepared ahead")
+        << 0 << kPanelCount - 1 << true << QPoint(1, 0) << false;
+    QTest::newRow("backwards, prepared ahead")
+        << 1 << 0 << false << QPoint(0, kPanelCount - 1) << false;
     QTest::newRow("backwards, the page held")
-        << 0 << kPanelCount << false << QPoint(0, kPanelCount - 1);
+        << 0 << kPanelCount << false << QPoint(0, kPanelCount - 1) << false;
+    QTest::newRow("forwards, margins cropped")
+        << 0 << kPanelCount - 1 << true << QPoint(1, 0) << true;
 }
 
 // The page a turn past a panel comes to is ready at the zoom it comes showing: the turn decodes
-// nothing on the main thread, its first frame draws the page's pixels as they are, and no sharper
+// nothing on the main thread, its first frame draws a bitmap made for that zoom, and no sharper
 // decode follows.
 void PanelViewTest::aTurnPastTheLastPanelComesSharpWithoutDecoding() {
     QFETCH(int, opened);
     QFETCH(int, forwardsBefore);
     QFETCH(bool, forward);
     QFETCH(QPoint, arrival);
+    QFETCH(bool, crop);
+    readerSettings.cropMargins = crop;
     QVERIFY(OpenBook(m_view, kBookPath, opened));
     IsViewingComic = 1;
-    QTRY_VERIFY(showsPanel(uint32_t(opened), 0));
-    for (int turns = 0; turns < forwardsBefore; ++turns) {
+    QTRY_VERIFY(restsAtFoundPanel(uint32_t(opened), 0));
+    for (int turns = 1; turns <= forwardsBefore; ++turns) {
         m_view->scrollImageFileNext(nullptr, nullptr);
-        QTRY_VERIFY(shownPanel() >= 0);
+        QTRY_VERIFY(restsAtFoundPanel(uint32_t(opened + turns / kPanelCount), turns % kPanelCount));
     }
     QTRY_VERIFY(!BookOf(m_view).isPreparing() && !Sharpener(m_view).isBusy());
-    QVERIFY(drawnAsDecoded());
+    QVERIFY(sharp());
     const long long onMainThread = MainThreadDecodeCount();
     if (forward) {
         m_view->scrollImageFileNext(nullptr, nullptr);
@@ -246,12 +274,12 @@ void PanelViewTest::aTurnPastTheLastPanelComesSharpWithoutDecoding() {
     }
     // As the turn returns, before its first frame is drawn.
     QCOMPARE(BookOf(m_view).currentPosition(), uint32_t(arrival.x()));
-    QCOMPARE(CurrentScroller(m_view)->shownPercent(), panelFrame(arrival.y()).zoom);
-    QVERIFY(drawnAsDecoded());
+    QVERIFY(atFoundPanel(arrival.y()));
+    QVERIFY(sharp());
     QVERIFY(!Sharpener(m_view).isBusy());
     QCOMPARE(MainThreadDecodeCount(), onMainThread);
-    QTRY_VERIFY(showsPanel(uint32_t(arrival.x()), arrival.y()));
-    QVERIFY(drawnAsDecoded());
+    QTRY_VERIFY(restsAtFoundPanel(uint32_t(arrival.x()), arrival.y()));
+    QVERIFY(sharp());
 }
 
 void PanelViewTest::turnedScreensStepThroughPanels_data() {
