@@ -15,8 +15,10 @@
 #include "gs_event.h"
 #include "host_paths.h"
 #include "image_view.h"
+#include "margin_pages.h"
 #include "page_images.h"
 #include "pref_data.h"
+#include "reader_settings.h"
 #include "viewer_on_screen.h"
 #include "viewing_state.h"
 #include "zip_builder.h"
@@ -76,6 +78,7 @@ private slots:
     void resultNoLongerFittingIsDropped();
     void rotationAtRestDecodesForTheZoomShown();
     void denserScreenDecodesForItsPixels();
+    void aCroppedPageKeepsItsPartDecodedAgain();
 
 private:
     void open(const QByteArray &format);
@@ -102,6 +105,7 @@ void SharpPageTest::cleanup() {
     delete m_view;
     delete m_dir;
     IsViewingComic = 0;
+    readerSettings = ReaderSettings();
 }
 
 // A book of two lined pages in `format`, open at its first page, fitted.
@@ -254,6 +258,32 @@ void SharpPageTest::denserScreenDecodesForItsPixels() {
     m_view->scrollImageFileNext(nullptr, nullptr);
     QTRY_COMPARE(bitmapSize(), QSize(960, 1440));
     QHighDpiScaling::setScreenFactor(screen, 1.0);
+}
+
+// With margins cropped, the part of the page shown is decoded again for a zoom at rest: its
+// pixels sharper, the part the same (the frame of its art along the bitmap's edges), so that
+// what the user sees keeps its size and place.
+void SharpPageTest::aCroppedPageKeepsItsPartDecodedAgain() {
+    readerSettings.cropMargins = true;
+    ZipBuilder zip;
+    zip.add("1.jpg", EncodeImage(DrawPageOnPaper(kPageSize, 1), "jpeg", 90));
+    QVERIFY(zip.write(HostPath(kBook)));
+    QVERIFY(OpenBook(m_view, kBook, 0));
+    IsViewingComic = 1;
+    ScrollImage *scroller = CurrentScroller(m_view);
+    // The art's frame runs along the bitmap's left and top edges: no paper kept.
+    auto frameAtEdges = [&] {
+        const QImage &bitmap = scroller->image().imageRef();
+        return qGray(bitmap.pixel(4, bitmap.height() / 2)) < 80 &&
+               qGray(bitmap.pixel(bitmap.width() / 2, 4)) < 80;
+    };
+    QCOMPARE(scroller->image().size(), CGSizeMake(320, 480));
+    QCOMPARE(bitmapSize(), QSize(640, 960));
+    QVERIFY(frameAtEdges());
+    pinch(100, 350);
+    QTRY_COMPARE(bitmapSize(), QSize(1280, 1920));
+    QCOMPARE(scroller->image().size(), CGSizeMake(320, 480));
+    QVERIFY(frameAtEdges());
 }
 
 int main(int argc, char **argv) {
