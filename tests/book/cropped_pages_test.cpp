@@ -1,6 +1,7 @@
 // Margins cropped in the open book: the page shown is the part of it inside its margins, sized
 // as a page of its own; a page prepared ahead on a worker and the same page decoded there and
-// then are alike; with wide pages split, the page is cropped first and its part then halved.
+// then are alike; with wide pages split, the page is cropped first and its part then halved; in
+// panel view the panels are found on the part, in its own fractions.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,14 @@ QImage SpreadWithMargins() {
     return page;
 }
 
+// Two panels one above the other, each 600 x 420, a gutter of 60 between them, on white paper.
+QImage TwoPanelsWithMargins() {
+    QImage page = DrawMarginPage({800, 1200}, {100, 150, 600, 420}, Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(QPoint(100, 630), DrawMarginPage({600, 420}, {0, 0, 600, 420}, Qt::white));
+    return page;
+}
+
 bool Near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
            std::abs(qBlue(a) - qBlue(b)) < 24;
@@ -46,6 +55,7 @@ protected:
         zip.add("1.png", EncodeImage(DrawMarginPage({800, 1200}, kArt, Qt::white), "png"));
         zip.add("2.jpg", EncodeImage(DrawMarginPage({800, 1200}, kArt, Qt::black), "jpeg", 90));
         zip.add("3.png", EncodeImage(SpreadWithMargins(), "png"));
+        zip.add("4.png", EncodeImage(TwoPanelsWithMargins(), "png"));
         ASSERT_TRUE(zip.write(HostPath(kBook)));
     }
     Page open(int page) {
@@ -117,6 +127,24 @@ TEST_F(CroppedPagesTest, AWideSpreadIsCroppedThenHalved) {
             EXPECT_TRUE(Near(half.bitmap.pixel(at), colour)) << at.x() << "," << at.y();
         waitForRest();
     }
+}
+
+TEST_F(CroppedPagesTest, PanelsAreFoundOnThePartKept) {
+    readerSettings.panelByPanel = true;
+    open(2);
+    waitForRest();
+    const LookedPage looked = m_book.turn(true, PageVisit::Show);
+    ASSERT_TRUE(looked.page && looked.page->panels);
+    const PagePanels &panels = *looked.page->panels;
+    ASSERT_EQ(panels.size(), 2u);
+    // The part is the two panels and their gutter: each panel spans its width, the first from
+    // its top, the second to its foot.
+    for (const QRectF &panel : panels) {
+        EXPECT_LT(panel.left(), 0.03);
+        EXPECT_GT(panel.right(), 0.97);
+    }
+    EXPECT_LT(panels[0].top(), 0.03);
+    EXPECT_GT(panels[1].bottom(), 0.97);
 }
 
 }  // namespace
