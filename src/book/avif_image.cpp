@@ -49,11 +49,10 @@ CodecHeader ReadAvifHeader(const QByteArray &data) {
     const avifImage &image = *decoder->image;
     header.size = QSize(int(std::min<uint32_t>(image.width, INT32_MAX)),
                         int(std::min<uint32_t>(image.height, INT32_MAX)));
-    const long long pixels = (long long)image.width * image.height;
     const long long sampleBytes = image.depth > 8 ? 2 : 1;
     const long long halves = planeHalves(image.yuvFormat) + (decoder->alphaPresent ? 2 : 0);
     // Two copies of the planes (the codec's frame and libavif's), then the 32-bit bitmap.
-    header.decodeBytes = pixels * (halves * sampleBytes + 4);
+    header.decodeBytes = DecodeBytes(image.width, image.height, halves * sampleBytes + 4);
     return header;
 }
 

@@ -42,7 +42,7 @@ CodecHeader ReadJxlHeader(const QByteArray &data) {
     JxlBasicInfo info;
     if (!decoder || !readBasicInfo(decoder.get(), info)) return header;
     header.size = sizeOf(info);
-    header.decodeBytes = (long long)info.xsize * info.ysize * (kDecoderBytesPerPixel + 4);
+    header.decodeBytes = DecodeBytes(info.xsize, info.ysize, kDecoderBytesPerPixel + 4);
     return header;
 }
 

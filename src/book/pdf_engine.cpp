@@ -24,30 +24,33 @@ public:
         return *engine;
     }
 
-    std::shared_ptr<Call> queue(std::function<void()> work) {
-        auto call = std::make_shared<Call>();
-        call->work = std::move(work);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_calls.push_back(call);
-        }
-        m_wake.notify_all();
-        return call;
-    }
-
-    bool wait(const std::shared_ptr<Call> &call, std::chrono::milliseconds patience) {
+    bool run(std::function<void()> work, std::chrono::milliseconds patience) {
         std::unique_lock lock(m_mutex);
-        if (call->done) return true;
-        // A call that has outlasted every caller's patience may never end: nobody waits on it.
-        const bool stuck = m_busySince && Clock::now() - *m_busySince > patience;
-        if (!stuck && m_done.wait_for(lock, patience, [&] { return call->done; })) return true;
+        // A call that has outlasted every caller's patience may never end: nothing more is
+        // queued behind it, so nothing waits on it and nothing piles up.
+        if (m_busySince && Clock::now() - *m_busySince > patience) return false;
+        const std::shared_ptr<Call> call = queue(std::move(work));
+        if (m_done.wait_for(lock, patience, [&] { return call->done; })) return true;
         call->abandoned = true;
         return false;
+    }
+
+    void post(std::function<void()> work) {
+        const std::lock_guard lock(m_mutex);
+        queue(std::move(work));
     }
 
 private:
     Engine() {
         std::thread([this] { work(); }).detach();
+    }
+
+    std::shared_ptr<Call> queue(std::function<void()> work) {
+        auto call = std::make_shared<Call>();
+        call->work = std::move(work);
+        m_calls.push_back(call);
+        m_wake.notify_all();
+        return call;
     }
 
     void work() {
@@ -85,12 +88,11 @@ private:
 namespace PdfEngine {
 
 bool Run(std::function<void()> call, std::chrono::milliseconds patience) {
-    Engine &engine = Engine::instance();
-    return engine.wait(engine.queue(std::move(call)), patience);
+    return Engine::instance().run(std::move(call), patience);
 }
 
 void Post(std::function<void()> call) {
-    Engine::instance().queue(std::move(call));
+    Engine::instance().post(std::move(call));
 }
 
 }  // namespace PdfEngine

@@ -16,7 +16,9 @@ namespace PdfEngine {
 inline constexpr std::chrono::milliseconds kPatience{2000};
 
 // Runs `call` on the engine's thread and waits for it; false when it was not done within
-// `patience` (it may still run later, or never).
+// `patience` (it may still run later, or never), or at once while the call under way has run
+// longer than that. A call refused at once is dropped on the caller's thread, so what it holds
+// of Qt PDF must be held by its caller too.
 bool Run(std::function<void()> call, std::chrono::milliseconds patience = kPatience);
 
 // Runs `call` on the engine's thread without waiting for it, as its objects are released.

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QtEndian>
+#include <limits>
 
+#include "jxl_image.h"
 #include "page_decoder.h"
 #include "page_images.h"
 #include "zip_archive.h"
@@ -120,6 +122,18 @@ TEST(CodecBoundsTest, AnAvifWhoseHeaderLiesDecodesAtTheDeclaredSize) {
     EXPECT_EQ(image.ownSize.height, 300);
     EXPECT_EQ(decodeInBook(avifDeclaring({4000, 4000}), PageDecodeRequest{}, image),
               PageReadStatus::OverPixelBound);
+}
+
+// A JPEG XL size header may declare up to 2^32 - 1 pixels each way (found by fuzzing: the first
+// bytes of a damaged page): its cost saturates, and the page is over the bound, unread.
+TEST(CodecBoundsTest, AJpegXlDeclaringTheLargestSizeIsOverTheBound) {
+    const QByteArray page =
+        QByteArray::fromHex("ff0a4e47ffffffc30d0a1a0a4946000101010064006400ffdb004300050304");
+    const CodecHeader header = ReadJxlHeader(page);
+    ASSERT_TRUE(header.size.isValid());
+    EXPECT_EQ(header.decodeBytes, std::numeric_limits<long long>::max());
+    PageImage image;
+    EXPECT_EQ(decodeInBook(page, PageDecodeRequest{}, image), PageReadStatus::OverPixelBound);
 }
 
 }  // namespace
