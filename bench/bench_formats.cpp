@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -65,10 +66,12 @@ void WriteLibrary() {
     if (!written) std::abort();
 }
 
-// The viewer at rest: no slide under way, the page ahead prepared.
+// The viewer at rest: no slide under way, the page ahead prepared. The events at hand are
+// handled first: a page just shown asks for the pages ahead only then.
 void Rest(ImageView &view) {
     const Book &book = *view.findChild<Book *>();
     const UITransitionView *transition = view.findChild<UITransitionView *>();
+    QCoreApplication::processEvents();
     while (transition->isAnimating() || book.isPreparing()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -160,16 +163,23 @@ void BM_TurnBack(benchmark::State &state) {
     Report(state);
 }
 
-// The book opened at page 150, as a page chosen in the page list opens it.
+// The book opened at page 150, as a page chosen in the page list opens it. Beside the time to
+// the page shown, `ahead_ms` is the time from there until the pages on either side of it are
+// prepared (a turn either way then only swaps a bitmap in).
 void BM_JumpToPage150(benchmark::State &state) {
     Viewer viewer;
     ResetPeak();
+    QElapsedTimer ahead;
+    qint64 aheadNs = 0;
     for (auto _ : state) {
         viewer.open(int(state.range(0)), 150);
         state.PauseTiming();
+        ahead.start();
         Rest(viewer.view);
+        aheadNs += ahead.nsecsElapsed();
         state.ResumeTiming();
     }
+    state.counters["ahead_ms"] = double(aheadNs) / 1e6 / double(state.iterations());
     Report(state);
 }
 
@@ -178,8 +188,7 @@ void Formats(benchmark::internal::Benchmark *benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(20);
 }
 
-// A jump in the solid 7z inflates 150 pages in each of three streams (the book's and both
-// preparers'): a few iterations tell it.
+// A jump in the solid 7z inflates 150 pages: a few iterations tell it.
 void FewFormats(benchmark::internal::Benchmark *benchmark) {
     Formats(benchmark);
     benchmark->Iterations(3);

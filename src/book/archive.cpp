@@ -31,3 +31,8 @@ MemberRead ReadMember(Archive &archive, const MemberPosition &position, uint64_t
     data.resize(qsizetype(size));
     return readInto(archive, data, head) ? MemberRead::Read : MemberRead::Unreadable;
 }
+
+MemberRead Archive::readWithin(const MemberPosition &position, uint64_t limit, qsizetype headBytes,
+                               HeadCheck wanted, QByteArray &data) {
+    return ReadMember(*this, position, limit, headBytes, wanted, data);
+}

@@ -65,6 +65,17 @@ struct DrawnPage {
     std::function<QImage(QSize size)> draw;
 };
 
+enum class MemberRead {
+    Read,
+    Missing,     // as MemberOpen::Missing
+    Unreadable,  // cannot be opened, or its bytes cannot be read in full
+    OverLimit,   // larger than the limit: not read
+    Refused,     // its first bytes were refused
+};
+
+// Whether a member of `size` bytes that begins with `head` is worth reading whole.
+using HeadCheck = bool (*)(const QByteArray &head, qint64 size);
+
 // One open book file. A handle serves one thread at a time.
 class Archive {
 public:
@@ -80,18 +91,11 @@ public:
     virtual int64_t readMember(char *out, int64_t count) = 0;
     // The page at `position` when the format draws its pages; nothing for stored bytes.
     virtual std::optional<DrawnPage> drawnPage(const MemberPosition &) { return std::nullopt; }
+    // ReadMember (below) on this archive. A format whose readers share one stream holds it for
+    // the whole read, and may serve the member from bytes it kept.
+    virtual MemberRead readWithin(const MemberPosition &position, uint64_t limit,
+                                  qsizetype headBytes, HeadCheck wanted, QByteArray &data);
 };
-
-enum class MemberRead {
-    Read,
-    Missing,     // as MemberOpen::Missing
-    Unreadable,  // cannot be opened, or its bytes cannot be read in full
-    OverLimit,   // larger than the limit: not read
-    Refused,     // its first bytes were refused
-};
-
-// Whether a member of `size` bytes that begins with `head` is worth reading whole.
-using HeadCheck = bool (*)(const QByteArray &head, qint64 size);
 
 // Reads the member at `position` whole into `data`, within bounds: nothing when it is larger
 // than `limit` bytes, and only its first `headBytes` (left in `data`) when `wanted` refuses them.

@@ -27,7 +27,7 @@ void ArchiveWorker::work() {
     std::shared_ptr<const BookFile> book;
     std::optional<std::unique_ptr<Archive>> archive;  // none until a job of the book asks
     const ArchiveAccess access = [&]() -> Archive * {
-        if (!archive) archive = book ? OpenArchive(*book) : nullptr;
+        if (!archive) archive = book ? m_open(*book) : nullptr;
         return archive->get();
     };
     std::unique_lock lock(m_mutex);

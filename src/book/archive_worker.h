@@ -19,7 +19,10 @@ public:
     using ArchiveAccess = std::function<Archive *()>;
     using Job = std::function<void(const ArchiveAccess &archive)>;
 
-    ArchiveWorker() = default;
+    using Opener = std::unique_ptr<Archive> (*)(const BookFile &);
+
+    // Its jobs read the archive `open` gives.
+    explicit ArchiveWorker(Opener open = OpenArchive) : m_open(open) {}
     // Waits for the job under way; a job not started is dropped.
     ~ArchiveWorker();
     ArchiveWorker(const ArchiveWorker &) = delete;
@@ -31,6 +34,7 @@ public:
 private:
     void work();
 
+    const Opener m_open;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<std::pair<std::shared_ptr<const BookFile>, Job>> m_job;

@@ -43,7 +43,7 @@ void Book::setFile(const QString &path) {
     std::memset(_filenamebuf, 0, sizeof _filenamebuf);
     const bool fits = CopyPathToBuffer(path, _filenamebuf);
     m_file = fits ? OpenBookFile(path) : nullptr;
-    zipfile = m_file ? OpenArchive(*m_file) : nullptr;
+    zipfile = m_file ? OpenSharedArchive(*m_file) : nullptr;
     m_direction = BookDirection(_filenamebuf);
     PageSequence sequence =
         zipfile ? ReadPageSequence(*zipfile, ChosenPageOrder()) : PageSequence();

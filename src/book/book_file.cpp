@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "pdf_book.h"
+#include "shared_stream.h"
 #include "stream_archive.h"
 #include "zip_archive.h"
 
@@ -43,6 +44,13 @@ QByteArray BookFile::reopenPath() const {
     return "/proc/self/fd/" + QByteArray::number(m_descriptor);
 }
 
+std::shared_ptr<SharedStream> BookFile::sharedStream() const {
+    if (m_format != BookFormat::Stream) return nullptr;
+    const std::lock_guard lock(m_sharedMutex);
+    if (!m_shared) m_shared = SharedStream::open(reopenPath());
+    return *m_shared;
+}
+
 std::unique_ptr<Archive> OpenArchive(const BookFile &file) {
     const QByteArray path = file.reopenPath();
     switch (file.format()) {
@@ -54,4 +62,10 @@ std::unique_ptr<Archive> OpenArchive(const BookFile &file) {
             break;
     }
     return ZipArchive::open(path);
+}
+
+std::unique_ptr<Archive> OpenSharedArchive(const BookFile &file) {
+    if (file.format() != BookFormat::Stream) return OpenArchive(file);
+    std::shared_ptr<SharedStream> stream = file.sharedStream();
+    return stream ? std::make_unique<SharedStreamArchive>(std::move(stream)) : nullptr;
 }

@@ -6,9 +6,13 @@
 
 #include <QByteArray>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "archive.h"
 #include "book_formats.h"
+
+class SharedStream;
 
 // A descriptor of the regular file at `hostPath`, opened for reading without waiting whatever
 // the name leads to; -1 when it is no regular file or cannot be opened.
@@ -26,14 +30,23 @@ public:
     BookFormat format() const { return m_format; }
     // A name on this machine that opens this file again, for as long as it is held.
     QByteArray reopenPath() const;
+    // The one stream through a RAR, 7z or tar book that the readers of its pages share (see
+    // shared_stream.h), opened when first asked for; nullptr for other formats, or when the
+    // file is no such archive.
+    std::shared_ptr<SharedStream> sharedStream() const;
 
 private:
     BookFile(int descriptor, BookFormat format) : m_descriptor(descriptor), m_format(format) {}
 
     int m_descriptor;
     BookFormat m_format;
+    mutable std::mutex m_sharedMutex;
+    mutable std::optional<std::shared_ptr<SharedStream>> m_shared;  // none until asked for
 };
 
 // The book in `file` as an archive of its own (one serves one thread at a time), or nullptr
 // when it is none.
 std::unique_ptr<Archive> OpenArchive(const BookFile &file);
+// The same, but a RAR, 7z or tar book is read through its shared stream: for the book's own
+// reader and the workers that prepare its pages.
+std::unique_ptr<Archive> OpenSharedArchive(const BookFile &file);

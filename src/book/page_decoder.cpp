@@ -377,8 +377,8 @@ PageReadStatus ReadPageData(Archive &archive, const BookPage &page, QByteArray &
     // A search past its budget takes every member it comes to for no image, unread: a member
     // that is one would not be read whole anyway, and one that is none costs no inflating.
     const bool spent = search && !search->mayRead();
-    switch (ReadMember(archive, page.position, kMaxPageBytes, spent ? 0 : kImageSignatureBytes,
-                       spent ? refuseEvery : MayBeImage, data)) {
+    switch (archive.readWithin(page.position, kMaxPageBytes, spent ? 0 : kImageSignatureBytes,
+                               spent ? refuseEvery : MayBeImage, data)) {
         case MemberRead::Read:
             return PageReadStatus::Read;
         case MemberRead::Missing:

@@ -106,7 +106,8 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
     return prepared;
 }
 
-PagePreparer::PagePreparer(QObject *parent) : QObject(parent) {}
+// The pages about the page shown are read through the book's shared stream, where it has one.
+PagePreparer::PagePreparer(QObject *parent) : QObject(parent), m_worker(OpenSharedArchive) {}
 
 void PagePreparer::prepare(std::shared_ptr<const BookFile> book, const BookPage &page,
                            const PreparedFor &key, const PageDecodeRequest &request) {

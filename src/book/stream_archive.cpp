@@ -139,8 +139,7 @@ void StreamArchive::close() {
 
 archive_entry *StreamArchive::seekHeader(int entry) {
     const Utf8Names names;
-    const bool behind = entry < m_next - 1 || (entry == m_next - 1 && m_dataRead);
-    if ((!m_archive || behind) && !start()) return nullptr;
+    if ((!m_archive || behind(entry)) && !start()) return nullptr;
     while (m_next <= entry) {
         const int status = archive_read_next_header(m_archive, &m_header);
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {

@@ -46,6 +46,10 @@ public:
     MemberOpen openMember(const MemberPosition &position, uint64_t &size) override;
     int64_t readMember(char *out, int64_t count) override;
 
+    // Whether the member at `entry` can be read without starting the stream again: it is at or
+    // ahead of where the stream is.
+    bool reachesOnwards(int entry) const { return m_archive && !behind(entry); }
+
     // How many times the stream has been started from the archive's first member, the listing
     // included: a test and a benchmark watch that reading forwards never starts it again.
     int passes() const { return m_passes; }
@@ -54,6 +58,9 @@ private:
     StreamArchive(const QByteArray &source, bool inMemory);
     static std::unique_ptr<StreamArchive> validOrNull(std::unique_ptr<StreamArchive> archive);
     bool start();
+    bool behind(int entry) const {
+        return entry < m_next - 1 || (entry == m_next - 1 && m_dataRead);
+    }
     void close();
     // Moves the stream to the header of `entry`; nullptr when the archive ends first.
     archive_entry *seekHeader(int entry);
