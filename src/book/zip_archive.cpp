@@ -79,18 +79,44 @@ MemberOpen ZipArchive::openMember(const MemberPosition &position, uint64_t &size
     closeMember();
     unz64_file_pos at = toZip(position);
     if (unzGoToFilePos64(m_zipfile, &at) != UNZ_OK) return MemberOpen::Missing;
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(m_zipfile, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-        return MemberOpen::Unreadable;
-    }
+    // The record read from the archive's bytes gives the size minizip's would, zip64 applied,
+    // without minizip reading the record once more a byte at a time.
     ZipRecord record;
-    if (m_readAt && ReadZipRecord(m_readAt, position.offset, record) && record.zip64) {
+    if (m_readAt && ReadZipRecord(m_readAt, position.offset, record)) {
         size = record.size;
-        return m_zip64Member.open(m_readAt, record) ? MemberOpen::Opened : MemberOpen::Unreadable;
+        if (record.zip64) {
+            return m_zip64Member.open(m_readAt, record) ? MemberOpen::Opened
+                                                        : MemberOpen::Unreadable;
+        }
+    } else {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(m_zipfile, &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
+            UNZ_OK) {
+            return MemberOpen::Unreadable;
+        }
+        size = CurrentMemberSize(m_zipfile, info);
     }
-    size = CurrentMemberSize(m_zipfile, info);
     m_memberOpen = unzOpenCurrentFile(m_zipfile) == UNZ_OK;
     return m_memberOpen ? MemberOpen::Opened : MemberOpen::Unreadable;
+}
+
+MemberRead ZipArchive::readWithin(const MemberPosition &position, uint64_t limit,
+                                  qsizetype headBytes, HeadCheck wanted, QByteArray &data) {
+    // A zip64 record's true offset and sizes are in its extra field, not among the fixed ones.
+    ZipRecord record;
+    const bool known =
+        m_readAt && ReadZipRecord(m_readAt, position.offset, record) && !record.zip64;
+    if (known && m_refused && m_refused->fixed == record.fixed &&
+        m_refused->headBytes == headBytes && m_refused->wanted == wanted) {
+        if (record.size > limit) return MemberRead::OverLimit;
+        data = m_refused->head;
+        return MemberRead::Refused;
+    }
+    const MemberRead read = ReadMember(*this, position, limit, headBytes, wanted, data);
+    if (known && read == MemberRead::Refused) {
+        m_refused = Refusal{std::move(record.fixed), headBytes, wanted, data};
+    }
+    return read;
 }
 
 int64_t ZipArchive::readMember(char *out, int64_t count) {

@@ -63,6 +63,7 @@ bool ReadZipRecord(const ArchiveReadAt &readAt, uint64_t offset, ZipRecord &reco
     QByteArray extra;
     if (!readExactly(readAt, extra, extraBytes, offset + kRecordBytes + nameBytes)) return false;
     ApplyZip64(extra, record);
+    record.fixed = std::move(fixed);
     return true;
 }
 

@@ -26,6 +26,9 @@ struct ZipRecord {
     uint16_t flags = 0;
     // Whether a field held the zip64 marker, its value taken from the extra field.
     bool zip64 = false;
+    // The record's fixed fields as stored (all but its name, extra field and comment): records
+    // whose fixed fields are the same open and read the same member the same way.
+    QByteArray fixed;
 };
 
 // Takes the zip64 extra field's values for the fields of `record` that hold the marker (in their

@@ -11,6 +11,7 @@
 #include "area_scale.h"
 #include "decode_budget.h"
 #include "hostile_books.h"
+#include "image_signature.h"
 #include "page_decoder.h"
 #include "page_images.h"
 #include "page_list.h"
@@ -131,6 +132,36 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileBookTest, testing::ValuesIn(kHostileBooks
                          [](const testing::TestParamInfo<HostileCase> &info) {
                              return std::string(info.param.name);
                          });
+
+bool acceptEvery(const QByteArray &, qint64) {
+    return true;
+}
+
+// Records pointing at one member whose first bytes were refused are refused without opening it
+// again, but only for the same check of the same bytes: another check, or another member, is
+// read as ever.
+TEST(SharedMemberTest, ARefusalHoldsOnlyForTheSameRecordFieldsAndCheck) {
+    QByteArray bytes = SharedMemberBook(3, lookAlike("BM"), "page-", page());
+    unzFile handle = OpenMemoryArchive(&bytes);
+    ASSERT_NE(handle, nullptr);
+    ZipArchive archive(handle, MemoryReadAt(&bytes));
+    const std::vector<BookPage> pages = archive.members();
+    ASSERT_EQ(pages.size(), 4u);
+    QByteArray data;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(archive.readWithin(pages[i].position, kLookAlikeBytes, 256, MayBeImage, data),
+                  MemberRead::Refused);
+        EXPECT_EQ(data, lookAlike("BM").first(256));
+    }
+    EXPECT_EQ(archive.readWithin(pages[1].position, kLookAlikeBytes - 1, 256, MayBeImage, data),
+              MemberRead::OverLimit);
+    EXPECT_EQ(archive.readWithin(pages[2].position, kLookAlikeBytes, 256, acceptEvery, data),
+              MemberRead::Read);
+    EXPECT_EQ(data, lookAlike("BM"));
+    EXPECT_EQ(archive.readWithin(pages[3].position, kLookAlikeBytes, 256, MayBeImage, data),
+              MemberRead::Read);
+    EXPECT_EQ(data, page());
+}
 
 TEST(DecodeBudgetTest, AHoldWaitsUntilTheBudgetHasRoom) {
     constexpr qint64 kMoreThanHalf = kDecodeBudgetBytes / 2 + 1;
