@@ -1,7 +1,8 @@
 // One book of 200 pages in every book format, read through the viewer as a reader reads it:
 // open at the first page, a turn forwards and a turn back at rest (the page ahead prepared, the
-// page before held), and a jump to page 150 from the page list (the book opened there). Each
-// benchmark's peak resident memory is reported beside its times. The zip book is the yardstick.
+// page before held), and a jump to page 150 from the page list (the book opened there); beside
+// them what the format alone costs for the first page. Each benchmark's peak resident memory is
+// reported beside its times. The zip book is the yardstick.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,9 @@
 #include "book.h"
 #include "host_paths.h"
 #include "image_view.h"
+#include "page_decoder.h"
 #include "page_images.h"
+#include "page_list.h"
 #include "pdf_pages.h"
 #include "peak_memory.h"
 #include "pref_data.h"
@@ -183,6 +186,25 @@ void BM_JumpToPage150(benchmark::State &state) {
     Report(state);
 }
 
+// What the format alone costs for the first page, without the viewer or a decode: the archive
+// opened and listed, the page's bytes read (inflated, in the solid 7z), or the PDF page drawn by
+// the PDF engine at the screen's 320 x 480 pixels.
+void BM_FirstPageFromTheFormat(benchmark::State &state) {
+    WriteLibrary();
+    for (auto _ : state) {
+        const std::unique_ptr<Archive> archive = OpenBookArchive(LogicalPath(int(state.range(0))));
+        const BookPage first = archive->members().at(0);
+        if (const std::optional<DrawnPage> drawn = archive->drawnPage(first.position)) {
+            benchmark::DoNotOptimize(drawn->draw(QSize(320, 480)));
+        } else {
+            QByteArray data;
+            if (ReadPageData(*archive, first, data) != PageReadStatus::Read) std::abort();
+            benchmark::DoNotOptimize(data);
+        }
+    }
+    Report(state);
+}
+
 void Formats(benchmark::internal::Benchmark *benchmark) {
     for (int format = 0; format < int(std::size(kFormats)); ++format) benchmark->Arg(format);
     benchmark->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -194,6 +216,7 @@ void FewFormats(benchmark::internal::Benchmark *benchmark) {
     benchmark->Iterations(3);
 }
 
+BENCHMARK(BM_FirstPageFromTheFormat)->Apply(Formats);
 BENCHMARK(BM_OpenFirstPage)->Apply(Formats);
 BENCHMARK(BM_TurnForward)->Apply(Formats);
 BENCHMARK(BM_TurnBack)->Apply(Formats);

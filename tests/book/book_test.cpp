@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive_builder.h"
 #include "book_fixture.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_images.h"
 #include "pref_data.h"
+#include "shared_stream.h"
 #include "viewing_state.h"
 #include "zip_builder.h"
 
@@ -290,6 +292,30 @@ TEST_F(BookTest, APageHeldIsFoundWithoutADecode) {
     EXPECT_EQ(m_book.find(0, m_book.preparedFor(0), fitted), PageReadStatus::Read);
     EXPECT_EQ(DecodedPageCount(), decodedBefore + 1);
     EXPECT_EQ(fitted->image.size, CGSizeMake(320, 480));
+}
+
+// Opened at a page in the middle of a solid 7z book, the page shown and the pages either side of
+// it, prepared on two workers, cost one pass through the archive besides its listing.
+TEST_F(BookTest, AJumpIntoASolidBookPassesThroughItOnce) {
+    const char solidBook[] = "/var/mobile/Media/Comic/book.cb7";
+    std::vector<ArchiveMember> members;
+    for (int i = 0; i < 8; ++i) {
+        members.push_back(
+            {QByteArray::number(10 + i) + ".png", MakePage({100 + 10 * i, 150}, i, "png")});
+    }
+    ASSERT_TRUE(WriteArchive(ArchiveKind::SevenZip, members, HostPath(solidBook)));
+    m_book.setFile(solidBook);
+    m_book.setPage(5);
+    IsViewingComic = 1;
+    const LookedPage looked = m_book.lookAtPage(PageVisit::Show);
+    EXPECT_EQ(WidthOf(looked), 150.0f);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return m_book.holdsPrepared(m_book.preparedFor(4)) &&
+               m_book.holdsPrepared(m_book.preparedFor(6));
+    }));
+    ASSERT_TRUE(m_book.file()->sharedStream());
+    EXPECT_EQ(m_book.file()->sharedStream()->passes(), 2);
+    EXPECT_EQ(WidthOf(m_book.turn(true, PageVisit::Show)), 160.0f);
 }
 
 }  // namespace

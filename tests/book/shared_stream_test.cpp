@@ -57,7 +57,9 @@ protected:
         EXPECT_TRUE(WriteArchive(GetParam().kind, members, path));
         std::shared_ptr<const BookFile> book = BookFile::open(QFile::encodeName(path));
         EXPECT_TRUE(book && book->sharedStream());
-        if (book && book->sharedStream()) EXPECT_EQ(book->sharedStream()->members().size(), 8u);
+        if (book && book->sharedStream()) {
+            EXPECT_EQ(book->sharedStream()->members().size(), size_t(kMembers));
+        }
         return book;
     }
 
