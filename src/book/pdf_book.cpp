@@ -55,9 +55,14 @@ int PdfBook::pageCount() const {
 
 QSizeF PdfBook::pageSize(int page) const {
     if (page < 0 || page >= pageCount()) return {};
-    return PdfEngine::Answer<QSizeF>(
-               [document = m_document, page] { return document->document.pagePointSize(page); })
-        .value_or(QSizeF());
+    const QSizeF points = PdfEngine::Answer<QSizeF>([document = m_document, page] {
+                              return document->document.pagePointSize(page);
+                          }).value_or(QSizeF());
+    // A damaged document can give a side under a point, or none at all (NaN): no page to draw.
+    // A million points is far beyond any page a PDF may declare, and safely whole points.
+    constexpr qreal kLargestSide = 1e6;
+    const auto drawable = [](qreal side) { return side >= 1 && side <= kLargestSide; };
+    return drawable(points.width()) && drawable(points.height()) ? points : QSizeF();
 }
 
 QImage PdfBook::render(int page, QSize size) const {

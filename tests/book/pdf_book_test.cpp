@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <future>
 
 #include "page_decoder.h"
@@ -74,12 +75,31 @@ TEST_F(PdfBookTest, OtherFilesAreNoBook) {
     EXPECT_FALSE(PdfBook::inMemory("%PDF-1.4\n"));
 }
 
+// Found by fuzzing: a page whose box is under a point on a side has no size to draw at.
+TEST_F(PdfBookTest, APageUnderAPointOnASideIsNoImage) {
+    QByteArray bytes = MakePdfBook(2, {40, 60});
+    const qsizetype box = bytes.indexOf("60.000000");
+    ASSERT_GT(box, 0);
+    bytes.replace(box, 9, "00.000600");
+    const std::unique_ptr<PdfBook> book = PdfBook::inMemory(bytes);
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(book->pageSize(0).isEmpty());
+    const std::vector<BookPage> pages = ReadPageList(*book);
+    PageDecodeState state;
+    PageImage image;
+    EXPECT_NE(DecodeBookPage(*book, pages.at(0), {}, state, image), PageReadStatus::Read);
+    EXPECT_EQ(DecodeBookPage(*book, pages.at(1), {}, state, image), PageReadStatus::Read);
+}
+
 // Found by fuzzing: Qt PDF never finishes loading this document (a page tree that holds itself,
 // a damaged image). It is no book once the engine's patience is spent, and nothing waits on.
+// In a process of its own, as the engine then stays busy with it for good.
 TEST_F(PdfBookTest, ADocumentTheEngineNeverFinishesIsNoBook) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     QFile file(QStringLiteral(ZZ_BOOK_SAMPLES "/pdf_engine_never_done.pdf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(PdfBook::inMemory(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EXIT(std::_Exit(PdfBook::inMemory(bytes) ? 1 : 0), testing::ExitedWithCode(0), "");
 }
 
 // A call that does not end in time leaves its caller free; while it runs on past every caller's
