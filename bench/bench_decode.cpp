@@ -253,8 +253,36 @@ void BM_CropDecision_PageDecode(benchmark::State &state) {
         double(DecodedPageCount() - decodes) / double(state.iterations());
 }
 
+// A 3800 x 3800 PNG page with white margins, near the decode bound (55 MiB decoded), decoded
+// for a 320 x 480 screen of 2 device pixels per point with its margins cropped (1) or not (0):
+// the peak resident memory the decode adds, the part kept scaled from the decode without a
+// copy of it.
+void BM_CropDecision_LargePagePeak(benchmark::State &state) {
+    static const QByteArray png = EncodeImage(DrawPageOnPaper(QSize(3800, 3800), 1), "png");
+    PageDecodeRequest request{1, false, {320, 480}, 2.0, 0.0f};
+    request.cropMargins = state.range(0) == 1;
+    long long peakKiB = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        QFile clear("/proc/self/clear_refs");
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+        clear.close();
+        const long long start = statusKiB("VmRSS:");
+        PageImage out;
+        DecodePageData(png, request, out);
+        peakKiB = statusKiB("VmHWM:") - start;
+        benchmark::DoNotOptimize(out.bitmap.constBits());
+    }
+    state.counters["peak_MiB"] = peakKiB / 1024.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_CropDecision_LargePagePeak)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CropDecision_Bitmap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CropDecision_PageDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitScreen_Decoder)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -142,6 +142,17 @@ QRect chosenCrop(const QImage &decoded, QSize own, const PageDecodeRequest &requ
     return request.cropBox.isNull() ? FindMarginCrop(decoded, own) : request.cropBox & whole;
 }
 
+// `region` of `image`, sharing its pixels where its rows start on a byte (formats of whole bytes
+// per pixel), so that the part of a large decode kept is scaled without a copy of it first; it
+// lives no longer than `image`.
+QImage regionView(const QImage &image, QRect region) {
+    if (image.depth() % 8 != 0) return image.copy(region);
+    const uchar *first = image.constScanLine(region.y()) + region.x() * (image.depth() / 8);
+    QImage view(first, region.width(), region.height(), image.bytesPerLine(), image.format());
+    view.setColorTable(image.colorTable());
+    return view;
+}
+
 // A page cropped to `part`: its sizes those the fit rules give a page of the part's size
 // (`plan`), its bitmap the part's pixels in `decoded` scaled to those it covers so.
 void keepPart(const QImage &decoded, QRect part, QSize own, const PagePlan &plan, PageImage &out) {
@@ -149,8 +160,11 @@ void keepPart(const QImage &decoded, QRect part, QSize own, const PagePlan &plan
     out.size = plan.size;
     out.flag = plan.redraw.isEmpty() ? 0 : 1;
     out.crop = part;
-    out.bitmap =
-        bitmapOf(decoded.copy(MarginCropRegion(part, own, decoded.size())), plan.bitmap, true);
+    const QRect region = MarginCropRegion(part, own, decoded.size());
+    // Kept at its size, the part is the bitmap: a copy of its own, which outlives the decode.
+    out.bitmap = region.size() == plan.bitmap
+                     ? bitmapOf(decoded.copy(region), plan.bitmap, true)
+                     : bitmapOf(regionView(decoded, region), plan.bitmap, true);
 }
 
 void countDecode() {
@@ -298,9 +312,7 @@ private:
         if (!m_plan) return kMaxDecodeBytes + bitmap;
         if (m_codec) return m_codecBytes + bitmap;
         const qint64 coefficients = m_jpeg ? m_jpeg->coefficientBytes : 0;
-        // With margins cropped, the part kept is copied out of the image before it is scaled.
-        const qint64 copies = m_request.cropMargins ? 2 : 1;
-        return coefficients + copies * imageBytes(m_reader, decodeSize) + bitmap;
+        return coefficients + imageBytes(m_reader, decodeSize) + bitmap;
     }
 
     PageDecodeRequest m_request;
