@@ -41,8 +41,11 @@ def png_bytes(width, height, rgb, lower_rgb=None):
     `lower_rgb`, its lower half has that colour, so that its way up shows too."""
     row = b"\x00" + bytes(rgb) * width
     lower_row = b"\x00" + bytes(lower_rgb or rgb) * width
-    raw = row * (height // 2) + lower_row * (height - height // 2)
+    return png_of_rows(width, height, row * (height // 2) + lower_row * (height - height // 2))
 
+
+def png_of_rows(width, height, raw):
+    """An RGB PNG of `raw`: `height` rows of a zero filter byte then `width` RGB pixels."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))

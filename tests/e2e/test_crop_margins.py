@@ -3,12 +3,10 @@ off and its art fills the screen as a page of its own would, upright and turned 
 either reading direction. Judged by the screen: its corners show the art, never the paper."""
 
 import os
-import struct
 import unittest
 import zipfile
-import zlib
 
-from harness import Reader, close_to
+from harness import Reader, close_to, png_of_rows
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 RED, YELLOW, GREEN, BLUE = (220, 40, 40), (230, 200, 40), (40, 180, 60), (40, 80, 220)
@@ -24,16 +22,8 @@ def framed(width, height, paper, box, upper, lower):
                 bytes(paper) * (width - x - w))
 
     blank = b"\x00" + bytes(paper) * width
-    raw = (blank * y + row(upper) * (h // 2) + row(lower) * (h - h // 2) +
-           blank * (height - y - h))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return png_of_rows(width, height, blank * y + row(upper) * (h // 2) +
+                       row(lower) * (h - h // 2) + blank * (height - y - h))
 
 
 # The screen's corners, clear of the page number shown over the page's foot after a turn.
