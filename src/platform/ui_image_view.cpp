@@ -97,6 +97,15 @@ void UIImageView::paintEvent(QPaintEvent *) {
     const CGAffineTransform linear = LinearPart(shownTransform());
     const qreal ratio = devicePixelRatioF();
     const QSize device(qRound(width() * ratio), qRound(height() * ratio));
+    const QSize windowPixels = window()->size() * ratio;
+    if (linear.a > 0.0f && linear.d > 0.0f && IsAxisAligned(linear) &&
+        m_image.imageRef().size() == device &&
+        (device.width() > windowPixels.width() || device.height() > windowPixels.height())) {
+        // A bitmap made for these pixels and larger than the window (a page zoomed in) is drawn
+        // as it is, one image pixel to one screen pixel: a copy would double its memory.
+        painter.drawImage(QRectF(0, 0, width(), height()), m_image.imageRef());
+        return;
+    }
     if (IsAxisAligned(linear) && qint64(device.width()) * device.height() <= kMaxCachedPixels) {
         if (m_cache.size() != device) {
             m_cache = scaledCopy(device);

@@ -14,7 +14,8 @@ class UIImageView : public UIView {
     Q_OBJECT
 public:
     // Up to this many device pixels the view draws from a copy of its image in the display's
-    // format at the pixels it covers (made at its first drawing); above, straight from its image.
+    // format at the pixels it covers (made at its first drawing), unless its image already has
+    // those pixels and is larger than the window; above, straight from its image.
     static constexpr qint64 kMaxCachedPixels = 4 * 1024 * 1024;
 
     explicit UIImageView(CGRect frame, QWidget *parent = nullptr);

@@ -10,6 +10,8 @@
 #include <QPointingDevice>
 #include <QTouchEvent>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -133,25 +135,25 @@ private slots:
         QTRY_VERIFY(!m_transition->isAnimating());
         const QList<FrameRecorder::Frame> &frames = recorder.frames;
         QVERIFY(frames.size() >= 2);
-        // Where the new view is, ms after the first frame: the first frame is kFirstFrameMs in.
-        const auto placeAt = [from](double ms) {
+        // How far the new view still has to go, in pixels, ms after the first frame (which is
+        // kFirstFrameMs into the course).
+        const double course = std::hypot(from.x(), from.y());
+        const auto remainingAt = [course](double ms) {
             const double at = (UITransitionView::kFirstFrameMs + std::max(ms, 0.0)) /
                               UITransitionView::kDurationMs;
-            return QPointF(from) *
+            return course *
                    (1.0 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::min(at, 1.0)));
         };
         for (const FrameRecorder::Frame &frame : frames.first(frames.size() - 1)) {
-            // The frame's moment is read to the millisecond: its place lies between those of
-            // 2 ms either side, give or take the pixel the place is rounded to.
-            const QPointF later = placeAt(frame.ms + 2), earlier = placeAt(frame.ms - 2);
-            const double along = QPointF::dotProduct(QPointF(frame.incoming), QPointF(from));
-            const double length = QPointF::dotProduct(QPointF(from), QPointF(from));
-            QVERIFY2(along >= QPointF::dotProduct(later, QPointF(from)) - length / 320 &&
-                         along <= QPointF::dotProduct(earlier, QPointF(from)) + length / 320,
-                     qPrintable(QString("at %1 ms the new view is at %2,%3")
+            // The frame's moment is read to the millisecond, and the machine may be busy: its
+            // place lies between those of 3 ms either side, give or take the pixel the place is
+            // rounded to.
+            const double remaining = QPointF::dotProduct(frame.incoming, from) / course;
+            QVERIFY2(remaining >= remainingAt(frame.ms + 3) - 1 &&
+                         remaining <= remainingAt(frame.ms - 3) + 1,
+                     qPrintable(QString("at %1 ms the new view is %2 pixels from its place")
                                     .arg(frame.ms)
-                                    .arg(frame.incoming.x())
-                                    .arg(frame.incoming.y())));
+                                    .arg(remaining)));
             QCOMPARE(frame.leaving, frame.incoming - from);
         }
         QCOMPARE(frames.last().incoming, QPoint(0, 0));
