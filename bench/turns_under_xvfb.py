@@ -18,7 +18,7 @@ JPEG scans (made once by make-bench-book), opens it at its first page and then:
   4. turns one page back: the same time with the page neither read ahead nor held (the pages
      in between were passed over, not decoded);
   5. turns 4 pages forward, reading the band without pause from each key press until the
-     screen rests: the frames of a slide, each change of the band one frame;
+     screen rests: the frames of a slide, each change of the band one frame; then 4 back;
   6. reads the reader's memory: resident at rest on the first page, its peak (VmHWM) after
      all the turns, and resident at rest at the end;
 then quits and checks the position stored in Page.dat, and starts the reader again with
@@ -28,11 +28,10 @@ then quits and checks the position stored in Page.dat, and starts the reader aga
   8. turns 10 pages forward, one a second: the reader's and the X server's CPU per turn with
      cuts for turns.
 The CPU per frame of a slide, the reader's and the X server's, is what a slid turn costs
-above a cut, over the frames of a slide. Figures are
-medians over the runs. Given several builds (--build A --build B) and scales (--scale 1
---scale 2), every run goes through each scale and each build in turn, so that the machine's
-load falls alike on all. Needs builds with the reader and the benchmarks (scripts/build
--DZZ_BENCH=ON), Xvfb, xdotool.
+above a cut, over the frames of a slide. Figures are medians over the runs. Given several
+builds (--build A --build B) and scales (--scale 1 --scale 2), every run goes through each
+scale and each build in turn, so that the machine's load falls alike on all. Needs builds with
+the reader and the benchmarks (scripts/build -DZZ_BENCH=ON), Xvfb, xdotool.
 """
 
 import argparse
