@@ -191,6 +191,7 @@ void BM_JumpToPage150(benchmark::State &state) {
 // the PDF engine at the screen's 320 x 480 pixels.
 void BM_FirstPageFromTheFormat(benchmark::State &state) {
     WriteLibrary();
+    ResetPeak();  // writing the books is not the reader's
     for (auto _ : state) {
         const std::unique_ptr<Archive> archive = OpenBookArchive(LogicalPath(int(state.range(0))));
         const BookPage first = archive->members().at(0);
