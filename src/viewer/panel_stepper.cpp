@@ -115,7 +115,11 @@ void PanelStepper::moveTo(int panel, bool animated) {
 }
 
 void PanelStepper::place(const PanelFrame &frame) {
-    m_scroller->setPercent(frame.zoom);
+    // Resizing the page, even to its size, makes the page view scale its copy of the page anew:
+    // a glide between panels of one zoom only moves it.
+    if (frame.zoom != m_scroller->getPercent() || frame.zoom != m_scroller->shownPercent()) {
+        m_scroller->setPercent(frame.zoom);
+    }
     m_scroller->setOffset(frame.offset);
 }
 
