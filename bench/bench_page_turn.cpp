@@ -70,6 +70,13 @@ QImage Screen(QWidget &window) {
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
+// Handles events for `ms` milliseconds: what the window does in that time, unwatched.
+void Settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // The next-page button: bottom right, bottom left in a book read left to right.
 void Release(QWidget *widget, QEvent::Type type, bool leftToRight = false) {
     const QPointF at(leftToRight ? 20 : 300, 470);
@@ -145,34 +152,42 @@ BENCHMARK(BM_TouchUpToFirstFrame)
 
 // A book with the page ahead ready, by reading mode, all in one run: 0 every mode off, 1 "Left
 // to right", 2 "Split wide pages" (each spread shown as two halves, a turn goes half by half),
-// 3 "Crop margins"; the second argument the book, 0 the spreads, 1 the pages with margins.
-// Reports the peak resident memory of the turns beside their time.
+// 3 "Crop margins", 4 "Two pages in landscape" (a turn shows the next two pages side by side);
+// the second argument the book, 0 the spreads, 1 the pages with margins, 2 the pages turned
+// sideways. Reports the peak resident memory of the turns beside their time.
 void BM_TurnByMode(benchmark::State &state) {
     const int mode = int(state.range(0));
-    const char *file = state.range(1) == 1 ? kMargins : kSpreads;
+    const bool turned = state.range(1) == 2;
+    const char *file = turned ? kBook : state.range(1) == 1 ? kMargins : kSpreads;
     Library();
     InitPrefs();
     readerSettings = ReaderSettings();
     readerSettings.leftToRight = mode == 1;
     readerSettings.splitWidePages = mode == 2;
     readerSettings.cropMargins = mode == 3;
+    readerSettings.twoPages = mode == 4;
     UIHardware::_setStatusBarHeight(0.0f);
     IsViewingComic = 1;
     ImageView view(CGRectMake(0, 0, 320, 480));
     view.show();
-    view.setFile(file);
-    view.reloadFile();
-    view.fitImage();
+    if (turned) {
+        view.setOrientation(3);
+        Settle(1000);  // the rotation and the refit after it
+    }
+    auto open = [&] {
+        view.setFile(file);
+        view.reloadFile();
+        view.fitImage();
+    };
+    open();
     const Book &book = *view.findChild<Book *>();
     const UITransitionView *transition = view.findChild<UITransitionView *>();
     ResetPeak();
     const long long mainDecodes = MainThreadDecodeCount(), decodes = DecodedPageCount();
+    // The next-page button: turned, it lies at the screen's bottom left, as left to right.
+    const bool bottomLeft = mode == 1 || turned;
     for (auto _ : state) {
-        if (book.currentPosition() + 1 >= uint32_t(kPages)) {
-            view.setFile(file);
-            view.reloadFile();
-            view.fitImage();
-        }
+        if (book.lastShown() + 1 >= uint32_t(kPages)) open();
         QCoreApplication::processEvents();
         while (transition->isAnimating() || book.isPreparing()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -180,10 +195,10 @@ void BM_TurnByMode(benchmark::State &state) {
         QCoreApplication::processEvents();
         const QImage before = Screen(view);
         auto *shown = qobject_cast<ScrollImage *>(transition->currentView());
-        Release(shown, QEvent::MouseButtonPress, mode == 1);
+        Release(shown, QEvent::MouseButtonPress, bottomLeft);
         QElapsedTimer clock;
         clock.start();
-        Release(shown, QEvent::MouseButtonRelease, mode == 1);
+        Release(shown, QEvent::MouseButtonRelease, bottomLeft);
         qint64 elapsed = 0;
         do {
             QCoreApplication::processEvents();
@@ -204,6 +219,8 @@ BENCHMARK(BM_TurnByMode)
     ->Args({2, 0})
     ->Args({0, 1})
     ->Args({3, 1})
+    ->Args({0, 2})
+    ->Args({4, 2})
     ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

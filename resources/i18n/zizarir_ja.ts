@@ -172,6 +172,10 @@
         <translation>余白を切り取る</translation>
     </message>
     <message>
+        <source>Two pages in landscape</source>
+        <translation>横向きで見開き表示</translation>
+    </message>
+    <message>
         <source>Reading left to right</source>
         <translation>左から右へ読む本</translation>
     </message>

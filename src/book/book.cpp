@@ -8,6 +8,7 @@
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_list.h"
+#include "page_pair.h"
 #include "pref_data.h"
 #include "reader_settings.h"
 #include "viewing_state.h"
@@ -33,6 +34,7 @@ void Book::close() {
 
 void Book::setFile(const QString &path) {
     _currentpos = 0;
+    m_currentPaired = false;
     close();
     ++m_bookSerial;
     for (PagePreparer *preparer : m_preparers) preparer->clear();
@@ -54,6 +56,7 @@ void Book::setFile(const QString &path) {
 void Book::setPage(int page) {
     _currentpos = page < 0 ? 0u : uint32_t(page);
     m_half = PageHalf::First;
+    m_currentPaired = false;
 }
 
 void Book::setSavedPage(int stored) {
@@ -84,6 +87,8 @@ LookedPage Book::lookAtPage(PageVisit visit) {
         return {};
     }
     if (IsNotImage(status)) return {1, std::nullopt};
+    // A pair stores its first page, however it was come to.
+    if (m_currentPaired) SetPageData(_filenamebuf, storedIndex(firstShown()));
     if (visit == PageVisit::Show) schedulePrepareAhead();
     looked.result = 0;
     return looked;
@@ -91,6 +96,8 @@ LookedPage Book::lookAtPage(PageVisit visit) {
 
 LookedPage Book::stepForward(PageVisit visit) {
     m_half = PageHalf::First;
+    _currentpos = shownEdge(true);  // past the page shown beside the current one
+    m_currentPaired = false;
     LookedPage looked{1, std::nullopt};
     while (looked.result == 1) {
         ++_currentpos;
@@ -107,6 +114,8 @@ LookedPage Book::stepForward(PageVisit visit) {
 
 LookedPage Book::stepBackward(PageVisit visit) {
     m_half = PageHalf::Second;
+    _currentpos = shownEdge(false);
+    m_currentPaired = false;
     LookedPage looked;
     do {
         const bool wasFirst = _currentpos == 0;
@@ -159,8 +168,12 @@ PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<P
     } else {
         PageImage image;
         PageDecodeState unnoted;  // noted below, as for every other source
-        status = DecodeBookPage(*zipfile, filenamelist[page], decodeRequest(), unnoted, image,
-                                &m_search);
+        // The panels are found on a worker once the page is shown.
+        const BookPage *partner = partnerFor(key);
+        status = partner ? DecodePair(*zipfile, filenamelist[page], *partner, key, decodeRequest(),
+                                      image, nullptr, &m_search)
+                         : DecodeBookPage(*zipfile, filenamelist[page], decodeRequest(), unnoted,
+                                          image, &m_search);
         if (status == PageReadStatus::Read) {
             CutHalf(image, key.half, key.direction, decodeRequest());
             found = Page{std::move(image), key, std::nullopt};
@@ -169,6 +182,7 @@ PageReadStatus Book::find(uint32_t page, const PreparedFor &key, std::optional<P
     if (found) {
         notePageSize(found->image.ownSize);
         m_currentHalved = found->image.halved;
+        m_currentPaired = found->image.paired;
     }
     return status;
 }
@@ -181,15 +195,22 @@ PageReadStatus Book::pass(uint32_t page, const PreparedFor &key) {
     if (known) {
         notePageSize(known->ownSize);
         m_currentHalved = known->halved;
+        m_currentPaired = known->paired;
         return PageReadStatus::Read;
     }
     CGSize ownSize;
     const PageReadStatus status =
         ProbeBookPage(*zipfile, filenamelist[page], decodeRequest(), ownSize, &m_search);
     if (status == PageReadStatus::Read) {
-        // The page's size as a decode would show it: a half when it is cut.
+        // The page's size as a decode would show it: a half when it is cut, a pair when joined.
         m_currentHalved = CutsHalf(ownSize, key.half);
-        notePageSize(m_currentHalved ? CGSizeMake(ownSize.width / 2.0f, ownSize.height) : ownSize);
+        if (m_currentHalved) ownSize.width /= 2.0f;
+        const BookPage *partner = partnerFor(key);
+        const std::optional<CGSize> beside =
+            partner ? ProbePartner(*zipfile, *partner, ownSize, decodeRequest(), &m_search)
+                    : std::nullopt;
+        m_currentPaired = beside.has_value();
+        notePageSize(beside ? PairOwnSize(ownSize, *beside) : ownSize);
     }
     return status;
 }
@@ -208,9 +229,16 @@ const Page *Book::heldFor(const PreparedFor &key) const {
     for (const std::optional<Page> &held : m_held) {
         if (!held) continue;
         wanted.arrival = held->preparedFor.arrival;
-        if (held->preparedFor == wanted) return &*held;
+        if (held->preparedFor == wanted || pairHolds(*held, wanted)) return &*held;
     }
     return nullptr;
+}
+
+bool Book::pairHolds(const Page &held, const PreparedFor &key) const {
+    if (!held.image.paired) return false;
+    PreparedFor partner = held.preparedFor;
+    partner.page = PairPartner(partner.page, uint32_t(filenamelist.size())).value_or(partner.page);
+    return partner == key;
 }
 
 void Book::hold(int holder, const Page &page) {
@@ -227,7 +255,7 @@ void Book::findPanels(int holder) {
     m_panelHolder = holder;
     PreparedFor key = held->preparedFor;
     key.panels = true;
-    m_panelFinder->prepare(m_file, filenamelist[key.page], key, decodeRequest());
+    m_panelFinder->prepare(m_file, filenamelist[key.page], key, decodeRequest(), partnerFor(key));
 }
 
 void Book::holdFoundPanels() {
@@ -245,6 +273,22 @@ void Book::holdFoundPanels() {
 PreparedFor Book::preparedFor(uint32_t page) const {
     const bool current = page == _currentpos && splitsWidePages();
     return preparedFor(page, current ? m_half : PageHalf::Whole, m_readingForward);
+}
+
+bool Book::pairsPages() const {
+    return readerSettings.twoPages && !IsPortrait(m_owner.pageTarget().orient);
+}
+
+uint32_t Book::shownEdge(bool forward) const {
+    const std::optional<uint32_t> partner =
+        m_currentPaired ? PairPartner(_currentpos, uint32_t(filenamelist.size())) : std::nullopt;
+    return partner && (*partner > _currentpos) == forward ? *partner : _currentpos;
+}
+
+const BookPage *Book::partnerFor(const PreparedFor &key) const {
+    if (!key.paired) return nullptr;
+    const std::optional<uint32_t> partner = PairPartner(key.page, uint32_t(filenamelist.size()));
+    return partner ? &filenamelist[*partner] : nullptr;
 }
 
 bool Book::splitsWidePages() const {
@@ -271,6 +315,7 @@ PreparedFor Book::preparedFor(uint32_t page, PageHalf half, bool forward) const 
     key.half = half;
     key.crop = readerSettings.cropMargins;
     key.screen = target.screen;
+    key.paired = pairsPages();
     return key;
 }
 
@@ -300,7 +345,7 @@ std::optional<PreparedFor> Book::neighbour(bool forward) const {
     // Stepping back from the first page wraps to a value that is never a page index, as it does
     // for a turn.
     const PageHalf half = arrivalHalf(forward);
-    uint32_t page = _currentpos;
+    uint32_t page = shownEdge(forward);
     do {
         page += forward ? 1u : uint32_t(-1);
     } while (page < filenamelist.size() && knowsNotImage(preparedFor(page, half, forward)));
@@ -327,7 +372,8 @@ void Book::prepareAhead() {
         }
         for (PagePreparer *preparer : m_preparers) {
             if (wants(preparer)) continue;
-            preparer->prepare(m_file, filenamelist[key.page], key, decodeRequest());
+            preparer->prepare(m_file, filenamelist[key.page], key, decodeRequest(),
+                              partnerFor(key));
             break;
         }
     }

@@ -97,6 +97,12 @@ public:
     // The book's reading direction, chosen when it was opened.
     ReadingDirection direction() const { return m_direction; }
     uint32_t currentPosition() const { return _currentpos; }
+    // The first and the last page shown, in page order: the current page, and the page beside it
+    // while two pages are shown side by side.
+    uint32_t firstShown() const { return shownEdge(false); }
+    uint32_t lastShown() const { return shownEdge(true); }
+    // The page decoded beside the one `key` asks for, when it asks for two side by side.
+    const BookPage *partnerFor(const PreparedFor &key) const;
     int pageCount() const { return int(filenamelist.size()); }
     const BookPage &page(uint32_t index) const { return filenamelist.at(index); }
     // The book's file, held open while the book is, for the workers that read it.
@@ -123,12 +129,19 @@ private:
     void holdFoundPanels();
     PageReadStatus pass(uint32_t page, const PreparedFor &key);
     const Page *heldFor(const PreparedFor &key) const;
+    // Whether `held` is two pages side by side, the page beside the one it was asked for being
+    // the page `key` asks for: the same pair, come to from its other page.
+    bool pairHolds(const Page &held, const PreparedFor &key) const;
     void notePageSize(CGSize ownSize);
     void prepareAhead();
     // What is stored for the page at `page`: its index in code-value order.
     int32_t storedIndex(uint32_t page) const;
     // Whether pages wider than tall are shown half by half now: the switch, on an upright screen.
     bool splitsWidePages() const;
+    // Whether pages are shown two side by side now: the switch, on a screen turned sideways.
+    bool pairsPages() const;
+    // The page shown farthest in `forward`: the current page, or the page shown beside it.
+    uint32_t shownEdge(bool forward) const;
     // The half a turn in `forward` comes to a page at.
     PageHalf arrivalHalf(bool forward) const;
     // Whether a turn in `forward` goes on to the other half of the page looked at.
@@ -164,6 +177,7 @@ private:
     // The half of the current page looked at, while pages are split, and whether it is halved.
     PageHalf m_half = PageHalf::First;
     bool m_currentHalved = false;
+    bool m_currentPaired = false;  // the current page is shown beside its partner
     bool m_aheadScheduled = false;
     PageSearch m_search;  // what the search under way has spent on members that did not decode
 };

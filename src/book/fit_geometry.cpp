@@ -12,12 +12,18 @@ constexpr float kHalfPi = 1.5707964f;
 float FitZoom(CGSize image, CGSize area, bool isvert) {
     const float w = image.width, h = image.height;
     const float W = area.width, H = area.height;
+    if (w > h) return isvert ? H / h : H / w * 2.0f;
+    return PageFitZoom(image, area, isvert);
+}
+
+float PageFitZoom(CGSize image, CGSize area, bool isvert) {
+    const float w = image.width, h = image.height;
+    const float W = area.width, H = area.height;
     if (isvert) {
-        if (w > h) return H / h;
         const float byHeight = H / h, byWidth = W / w;
         return byWidth < byHeight ? byWidth : byHeight;
     }
-    return w > h ? H / w * 2.0f : H / w;
+    return H / w;
 }
 
 CGSize ZoomedExtent(CGSize image, float percent, bool isvert) {

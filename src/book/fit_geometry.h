@@ -20,6 +20,9 @@ inline constexpr bool IsPortrait(int orient) {
 // high (a spread) fills the height. Rotated: the page fills the reader's width (the area's
 // height); a spread shows half of its width.
 float FitZoom(CGSize image, CGSize area, bool isvert);
+// The same for an image that is one page however wide (two pages side by side): upright the
+// whole page shows, rotated it fills the reader's width.
+float PageFitZoom(CGSize image, CGSize area, bool isvert);
 
 // The image view's extent on screen at zoom `percent`: the sides swap while the page is rotated.
 CGSize ZoomedExtent(CGSize image, float percent, bool isvert);

@@ -68,6 +68,7 @@ struct PageImage {
     // With margins cropped, the part of the page kept, in its own pixels (the whole page when it
     // is left whole); the sizes are the part's. Null when margins are not cropped.
     QRect crop;
+    bool paired = false;  // two pages side by side; the sizes are the pair's
 };
 
 // Uncompressed pages above this many bytes are not read.

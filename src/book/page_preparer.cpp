@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fit_geometry.h"
+#include "page_pair.h"
 #include "panel_cursor.h"
 #include "panel_finder.h"
 
@@ -15,24 +16,17 @@ bool SameDecode(const PreparedFor &a, const PreparedFor &b) {
            a.crop == b.crop;
 }
 
-// The panels in fractions of the page, so that they hold for any bitmap of it.
-PagePanels FindPagePanels(const QImage &bitmap, ReadingDirection direction) {
-    PagePanels panels;
-    const QSizeF size = bitmap.size();
-    for (const QRect &panel : FindPanels(bitmap, direction)) {
-        panels.emplace_back(panel.x() / size.width(), panel.y() / size.height(),
-                            panel.width() / size.width(), panel.height() / size.height());
-    }
-    return panels;
-}
-
-// The page's decode for `request`, cut to `shape`'s half.
+// The page's decode for `request`, cut to `shape`'s half, or joined to its `partner` when they
+// pair (DecodePair, with the pair's panels when `panels` is given).
 PageReadStatus DecodeShaped(Archive &archive, const BookPage &page,
                             const PageDecodeRequest &request, const PreparedFor &shape,
-                            PageImage &image, PageSearch &search) {
+                            PageImage &image, PageSearch &search, const BookPage *partner,
+                            std::optional<PagePanels> *panels) {
     // The size note is taken on the main thread, from the page's own size.
     PageDecodeState state;
-    const PageReadStatus status = DecodeBookPage(archive, page, request, state, image, &search);
+    const PageReadStatus status =
+        partner ? DecodePair(archive, page, *partner, shape, request, image, panels, &search)
+                : DecodeBookPage(archive, page, request, state, image, &search);
     if (status == PageReadStatus::Read) CutHalf(image, shape.half, shape.direction, request);
     return status;
 }
@@ -44,7 +38,7 @@ float ArrivalZoom(const PreparedPage &page, PanelArrival arrival,
     const int panel = ArrivalPanel(*page.panels, arrival == PanelArrival::First);
     if (panel < 0) return 0.0f;
     return FramePanelOnScreen((*page.panels)[size_t(panel)], request.orient, page.image.size,
-                              request.area)
+                              request.area, page.image.paired)
         .zoom;
 }
 
@@ -79,15 +73,17 @@ bool CutHalf(PageImage &image, PageHalf half, ReadingDirection direction,
 }
 
 PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
-                         const PreparedFor &shape) {
+                         const PreparedFor &shape, const BookPage *partner) {
     PreparedPage prepared;
     if (!archive) return prepared;
     PageSearch search;
-    prepared.status = DecodeShaped(*archive, page, request, shape, prepared.image, search);
+    prepared.status = DecodeShaped(*archive, page, request, shape, prepared.image, search, partner,
+                                   shape.panels ? &prepared.panels : nullptr);
     prepared.wasted = search.wastedBytes();
     if (prepared.status != PageReadStatus::Read || !shape.panels) return prepared;
-    // The panels are found on the page fitted, the size the finder is made for.
-    prepared.panels = FindPagePanels(prepared.image.bitmap, shape.direction);
+    // The panels are found on the page fitted, the size the finder is made for; a pair's on each
+    // of its pages.
+    if (!prepared.panels) prepared.panels = FindPagePanels(prepared.image.bitmap, shape.direction);
     // The page is shown at its arrival panel's zoom from the first frame of the turn: decoded for
     // it now, the turn draws its pixels as they are, and no sharper decode follows it.
     const PageImage &fitted = prepared.image;
@@ -100,7 +96,8 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
         return prepared;
     }
     PageImage sharp;
-    if (DecodeShaped(*archive, page, zoomed, shape, sharp, search) == PageReadStatus::Read) {
+    if (DecodeShaped(*archive, page, zoomed, shape, sharp, search, partner, nullptr) ==
+        PageReadStatus::Read) {
         prepared.image = std::move(sharp);
     }
     return prepared;
@@ -110,7 +107,8 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
 PagePreparer::PagePreparer(QObject *parent) : QObject(parent), m_worker(OpenSharedArchive) {}
 
 void PagePreparer::prepare(std::shared_ptr<const BookFile> book, const BookPage &page,
-                           const PreparedFor &key, const PageDecodeRequest &request) {
+                           const PreparedFor &key, const PageDecodeRequest &request,
+                           const BookPage *partner) {
     if (m_wanted == key) return;  // held, known, or under way already
     m_wanted = key;
     if (m_page && m_page->first != key) m_page.reset();
@@ -120,7 +118,8 @@ void PagePreparer::prepare(std::shared_ptr<const BookFile> book, const BookPage 
     if (m_chain.pages >= kMaxChainedNotImages || m_chain.wasted >= kPageSearchBudgetBytes) {
         return;  // the chain of pages that are no image has gone far enough
     }
-    const Job job{std::move(book), page, key, request};
+    Job job{std::move(book), page, key, request, std::nullopt};
+    if (partner) job.partner = *partner;
     if (m_running) {
         m_next = job;
     } else {
@@ -132,7 +131,8 @@ void PagePreparer::start(const Job &job) {
     m_running = true;
     m_runningFor = job.key;
     m_worker.run(job.book, [this, job](const ArchiveWorker::ArchiveAccess &archive) {
-        PreparedPage page = PreparePage(archive(), job.page, job.request, job.key);
+        const BookPage *partner = job.partner ? &*job.partner : nullptr;
+        PreparedPage page = PreparePage(archive(), job.page, job.request, job.key, partner);
         const std::lock_guard lock(m_mutex);
         m_result = std::move(page);
         m_resultReady.notify_one();

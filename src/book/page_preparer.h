@@ -43,6 +43,7 @@ struct PreparedFor {
     PageHalf half = PageHalf::Whole;
     bool crop = false;             // its margins are cropped
     CGSize screen = kPhoneScreen;  // the screen the fit rules and the page area come from
+    bool paired = false;           // shown beside its partner when the two pair (see page_pair.h)
 
     bool operator==(const PreparedFor &) const = default;
 };
@@ -62,9 +63,10 @@ inline constexpr int kMaxChainedNotImages = 64;
 // The worker's whole job: reads and decodes one page of an archive open on its thread (nullptr:
 // none, and the page is Missing), keeps the half of it `shape.half` asks for (CutHalf) and with
 // `shape.panels` finds its panels on the bitmap, in `shape.direction`'s order; with
-// `shape.arrival` too, the page is decoded again for the zoom its arrival panel is shown at.
+// `shape.arrival` too, the page is decoded again for the zoom its arrival panel is shown at. With
+// a `partner` (the page shown beside it), joins the two when they pair (DecodePair).
 PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecodeRequest &request,
-                         const PreparedFor &shape = {});
+                         const PreparedFor &shape = {}, const BookPage *partner = nullptr);
 // Whether `half` of a page of `ownSize` is cut from it: asked for, of a page wider than tall.
 bool CutsHalf(CGSize ownSize, PageHalf half);
 // Keeps `half` of the page when CutsHalf, in `direction`'s reading order: the bitmap and the own
@@ -82,9 +84,10 @@ public:
 
     // Prepares `page` of `book` for `key`, dropping a held page made for anything else. One
     // page is decoded at a time: a request made while another is under way starts when that
-    // one ends (and the older one is dropped then).
+    // one ends (and the older one is dropped then). A `partner` is decoded beside the page
+    // (PreparePage).
     void prepare(std::shared_ptr<const BookFile> book, const BookPage &page, const PreparedFor &key,
-                 const PageDecodeRequest &request);
+                 const PageDecodeRequest &request, const BookPage *partner = nullptr);
     // What was prepared for exactly `key`, handed over once: a decoded page or a page that is
     // no image. Nothing for a page still under way, a Missing page or another key; a page held
     // for another key is dropped then, as the page wanted has moved on.
@@ -122,6 +125,7 @@ private:
         BookPage page;
         PreparedFor key;
         PageDecodeRequest request;
+        std::optional<BookPage> partner;
     };
     void start(const Job &job);
     // Called on the owner's thread once the worker has handed a result back. Invoked by name,

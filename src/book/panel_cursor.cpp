@@ -116,8 +116,9 @@ PanelFrame FramePanel(QRectF panel, int orient, CGSize image, CGSize area, float
         {axis(centre.x(), turned.width, area.width), axis(centre.y(), turned.height, area.height)}};
 }
 
-PanelFrame FramePanelOnScreen(QRectF panel, int orient, CGSize image, CGSize area) {
-    const float fit = FitZoom(image, area, IsPortrait(orient));
+PanelFrame FramePanelOnScreen(QRectF panel, int orient, CGSize image, CGSize area, bool onePage) {
+    const float fit = onePage ? PageFitZoom(image, area, IsPortrait(orient))
+                              : FitZoom(image, area, IsPortrait(orient));
     return FramePanel(panel, orient, image, area, fit, kMaxPinchResize);
 }
 

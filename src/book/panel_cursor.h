@@ -77,8 +77,9 @@ PanelFrame FramePanel(QRectF panel, int orient, CGSize image, CGSize area, float
                       float maxZoom);
 // The frame panel view shows `panel` at: as large as it fits `area`, never smaller than the page
 // fitted for `orient` (turned, the page fills the reader's width), never above a pinch's largest
-// zoom.
-PanelFrame FramePanelOnScreen(QRectF panel, int orient, CGSize image, CGSize area);
+// zoom. An image that is `onePage` however wide (two pages side by side) is fitted whole.
+PanelFrame FramePanelOnScreen(QRectF panel, int orient, CGSize image, CGSize area,
+                              bool onePage = false);
 // The middle of `area` on a page of `image` points shown at `frame` in orientation `orient`, in
 // fractions of the page.
 QPointF FrameCentre(const PanelFrame &frame, int orient, CGSize image, CGSize area);

@@ -231,3 +231,13 @@ std::vector<QRect> FindPanels(const QImage &page, ReadingDirection direction) {
     }
     return OrderPanels(std::move(panels), direction);
 }
+
+PagePanels FindPagePanels(const QImage &page, ReadingDirection direction) {
+    PagePanels panels;
+    const QSizeF size = page.size();
+    for (const QRect &panel : FindPanels(page, direction)) {
+        panels.emplace_back(panel.x() / size.width(), panel.y() / size.height(),
+                            panel.width() / size.width(), panel.height() / size.height());
+    }
+    return panels;
+}

@@ -19,6 +19,7 @@
 #include <QRect>
 #include <vector>
 
+#include "panel_cursor.h"
 #include "reading_direction.h"
 
 inline constexpr int kPanelWorkingSide = 640;
@@ -26,6 +27,9 @@ inline constexpr int kPanelWorkingSide = 640;
 // The panels of `page` in its own pixels, in reading order (see OrderPanels). Never empty for
 // a page with pixels: a page without clear gutters gives its whole rectangle.
 std::vector<QRect> FindPanels(const QImage &page, ReadingDirection direction);
+
+// The panels of `page` in fractions of it, so that they hold for any bitmap of it.
+PagePanels FindPagePanels(const QImage &page, ReadingDirection direction);
 
 // `panels` in reading order: rows from top to bottom, a row being the panels that overlap
 // vertically by more than half of the smaller one; within a row from the reading direction's

@@ -25,6 +25,8 @@ struct ReaderSettings {
     bool splitWidePages = false;
     // A page's uniform margins are cropped, and the rest fitted as a page of its own size.
     bool cropMargins = false;
+    // Turned sideways, two pages are shown side by side in reading order (see page_pair.h).
+    bool twoPages = false;
 };
 
 extern ReaderSettings readerSettings;
@@ -51,6 +53,7 @@ inline constexpr ReaderSwitch kReaderSwitches[] = {
     {"splitWidePages", QT_TRANSLATE_NOOP("Zizarir", "Split wide pages"),
      &ReaderSettings::splitWidePages},
     {"cropMargins", QT_TRANSLATE_NOOP("Zizarir", "Crop margins"), &ReaderSettings::cropMargins},
+    {"twoPages", QT_TRANSLATE_NOOP("Zizarir", "Two pages in landscape"), &ReaderSettings::twoPages},
 };
 
 inline constexpr char kReaderFile[] = "/private/var/mobile/Library/Folivo/Reader.ini";

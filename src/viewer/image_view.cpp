@@ -129,6 +129,7 @@ int ImageView::showLooked(LookedPage looked, bool forward) {
     Page &page = *looked.page;
     decodedFor(_currentscroll) = decodingFor();
     m_book.hold(holderOf(_currentscroll), page);
+    _currentscroll->setFitsAsOnePage(page.image.paired);
     _currentscroll->setImageFromImage(UIImage(std::move(page.image.bitmap), page.image.size),
                                       page.image.flag);
     showPanelsOf(page, forward);
@@ -169,7 +170,8 @@ PreparedFor ImageView::sharpFor() const {
     // change.
     if (const Page *held = m_book.held(holderOf(_currentscroll))) {
         key.orient = held->preparedFor.orient;
-        key.half = held->preparedFor.half;  // and its half, cut as it was
+        key.half = held->preparedFor.half;      // and its half, cut as it was
+        key.paired = held->preparedFor.paired;  // or its partner beside it
         key.screen = held->preparedFor.screen;
     }
     key.zoom = _currentscroll->shownPercent();
@@ -196,7 +198,7 @@ void ImageView::sharpenShownPage() {
     request.screen = key.screen;
     request.zoom = zoom;
     request.cropBox = held->image.crop;  // the part of the page shown, however a finer decode looks
-    m_sharpener->prepare(m_book.file(), m_book.page(current), key, request);
+    m_sharpener->prepare(m_book.file(), m_book.page(current), key, request, m_book.partnerFor(key));
 }
 
 void ImageView::showSharpPage() {

@@ -41,8 +41,9 @@ PageNumberLabel::PageNumberLabel(QWidget *scroller) : QWidget(scroller) {
     connect(&m_fade, &QVariantAnimation::finished, this, &QWidget::hide);
 }
 
-void PageNumberLabel::showNumber(int page, int count, int orient) {
-    m_text = QStringLiteral("%1 / %2").arg(page).arg(count);
+void PageNumberLabel::showNumber(int first, int last, int count, int orient) {
+    m_text = last > first ? QStringLiteral("%1\u2013%2 / %3").arg(first).arg(last).arg(count)
+                          : QStringLiteral("%1 / %2").arg(first).arg(count);
     m_orient = orient >= 1 && orient <= 4 ? orient : 1;
     m_fade.stop();
     m_opacity = 1.0;

@@ -16,9 +16,9 @@ public:
 
     explicit PageNumberLabel(QWidget *scroller);
 
-    // Shows "page / count" (page counted from 1) over a page rotated for orientation `orient`,
-    // from full strength.
-    void showNumber(int page, int count, int orient);
+    // Shows "page / count" (pages counted from 1), or "first–last / count" for two pages side
+    // by side, over a page rotated for orientation `orient`, from full strength.
+    void showNumber(int first, int last, int count, int orient);
     // Fades out and hides at once.
     void clear();
     QString text() const { return m_text; }

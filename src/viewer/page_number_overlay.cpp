@@ -38,5 +38,6 @@ void PageNumberOverlay::showNumber(ScrollImage *scroller) {
         label->clear();
         return;
     }
-    label->showNumber(page + 1, book.pageCount(), scroller->orientation());
+    label->showNumber(int(book.firstShown()) + 1, int(book.lastShown()) + 1, book.pageCount(),
+                      scroller->orientation());
 }

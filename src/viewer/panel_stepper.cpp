@@ -96,7 +96,7 @@ bool PanelStepper::step(bool forward) {
 
 PanelFrame PanelStepper::frameOf(int panel) const {
     return FramePanelOnScreen(m_cursor.panels()[size_t(panel)], m_scroller->orientation(),
-                              m_scroller->image().size(), screct.size);
+                              m_scroller->image().size(), screct.size, m_scroller->fitsAsOnePage());
 }
 
 void PanelStepper::moveTo(int panel, bool animated) {

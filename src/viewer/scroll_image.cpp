@@ -59,10 +59,15 @@ void ScrollImage::replaceImage(const UIImage &image) {
 
 void ScrollImage::fitRect() {
     if (_imagesize.width == 0.0f || _imagesize.height == 0.0f) return;
-    _fCurrentPercent = FitZoom(_imagesize, screct.size, _isvert);
+    _fCurrentPercent = fitPercent();
     kMinScale = _fCurrentPercent;
     resizeImage();
     scrollToTopRight();
+}
+
+float ScrollImage::fitPercent() const {
+    return m_onePage ? PageFitZoom(_imagesize, screct.size, _isvert)
+                     : FitZoom(_imagesize, screct.size, _isvert);
 }
 
 void ScrollImage::resizeImage() {

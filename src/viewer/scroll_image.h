@@ -50,6 +50,12 @@ public:
     // Zooms the page to fit the screen (that zoom becomes kMinScale) and goes to its start
     // corner; nothing while the image has no area.
     void fitRect();
+    // The zoom fitRect comes to.
+    float fitPercent() const;
+    // Whether the images handed over next are one page however wide (two pages side by side),
+    // fitted whole rather than as a spread.
+    void setFitsAsOnePage(bool onePage) { m_onePage = onePage; }
+    bool fitsAsOnePage() const { return m_onePage; }
     // Sizes the image view and the content for the current zoom.
     void resizeImage();
     // Any zoom, without limits.
@@ -119,5 +125,6 @@ private:
     CGPoint _cgpUp;
     float m_shownPercent = 1.0f;
     bool m_zoomToSettle = false;
+    bool m_onePage = false;
     ReadingDirection m_direction = ReadingDirection::RightToLeft;
 };

@@ -148,13 +148,13 @@ private slots:
         QCOMPARE(m_bar->findChild<QAbstractButton *>("leftButton")->text(), QString("help"));
         QCOMPARE(m_bar->findChild<QAbstractButton *>("rightButton")->text(), QString("done"));
         QCOMPARE(m_table->frame(), CGRectMake(0, 48, 320, 432));
-        QCOMPARE(m_table->numberOfRows(), 22);
+        QCOMPARE(m_table->numberOfRows(), 23);
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 0), QString("View"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 1), QString("Input"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 2), QString("Rotation"));
         QCOMPARE(m_view->preferencesTableTitleForGroup(m_table, 3), QString("Reading"));
         QVERIFY(m_view->preferencesTableTitleForGroup(m_table, 4).isNull());
-        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 10, 3), nullptr);
+        QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 11, 3), nullptr);
         QCOMPARE(m_view->preferencesTableCellForRowInGroup(m_table, 5, 0), nullptr);
         QCOMPARE(m_view->preferencesTableHeightForRowInGroupWithProposedHeight(m_table, 0, 0, 44),
                  48.0f);
@@ -298,7 +298,7 @@ private slots:
                                                      "naturalPageOrder=off\n"
                                                      "pageThumbnails=off\npanelByPanel=off\n"
                                                      "leftToRight=off\nsplitWidePages=off\n"
-                                                     "cropMargins=off\n"));
+                                                     "cropMargins=off\ntwoPages=off\n"));
         QCOMPARE(readPref(), kDefaultPref);
     }
 

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ctrl+Q", "Ctrl + mouse wheel", "right-button drag", "Page number",
                     "Slide pages", "Offer the next book", "Keep screen on", "Natural page order",
                     "Panel by panel", "two-finger tap", "Page thumbnails", "Left to right",
-                    "Split wide pages", "Crop margins"),
+                    "Split wide pages", "Crop margins", "Two pages in landscape"),
     TextAsName);
 
 TEST(ReadMe, IsReadableText) {

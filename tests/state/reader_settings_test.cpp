@@ -10,7 +10,7 @@ namespace {
 const QByteArray kDefaultText =
     "[Reading]\npageNumber=on\nslidePages=on\nofferNextBook=on\nkeepScreenOn=on\n"
     "naturalPageOrder=off\npageThumbnails=off\npanelByPanel=off\nleftToRight=off\n"
-    "splitWidePages=off\ncropMargins=off\n";
+    "splitWidePages=off\ncropMargins=off\ntwoPages=off\n";
 
 // Every switch the other way from its default.
 ReaderSettings AllTurned() {

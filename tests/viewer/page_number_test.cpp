@@ -54,6 +54,30 @@ private slots:
         QVERIFY(shownLabel()->isVisible());
     }
 
+    // Turned, with two pages side by side, the number names both, and the pair is one page
+    // fitted to the reader's width.
+    void pairNamesBothPages_data() {
+        QTest::addColumn<bool>("twoPages");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("width");  // of the page shown fitted, in points
+        QTest::newRow("two_pages") << true << QString("2\u20133 / 3") << 480.0f;
+        QTest::newRow("switched_off") << false << QString("2 / 3") << 480.0f;
+    }
+    void pairNamesBothPages() {
+        QFETCH(bool, twoPages);
+        QFETCH(QString, text);
+        QFETCH(float, width);
+        readerSettings.twoPages = twoPages;
+        m_view->setOrientation(3);
+        openAt(1);
+        QCOMPARE(shownLabel()->text(), text);
+        const ScrollImage *shown = CurrentScroller(m_view);
+        QCOMPARE(shown->shownPercent() * shown->image().size().width, width);
+        QCOMPARE(shown->image().size().width > shown->image().size().height, twoPages);
+        m_view->scrollImageFilePrev(nullptr, nullptr);
+        QCOMPARE(shownLabel()->text(), QString("1 / 3"));
+    }
+
     // A resize of the screen keeps the number at the bottom centre of the page area.
     void numberFollowsTheScreen() {
         openAt(0);
