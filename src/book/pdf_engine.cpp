@@ -1,6 +1,7 @@
 #include "pdf_engine.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -30,9 +31,13 @@ public:
         // queued behind it, so nothing waits on it and nothing piles up.
         if (m_busySince && Clock::now() - *m_busySince > patience) return false;
         const std::shared_ptr<Call> call = queue(std::move(work));
-        if (m_done.wait_for(lock, patience, [&] { return call->done; })) return true;
-        call->abandoned = true;
-        return false;
+        if (!m_done.wait_for(lock, patience, [&] { return call->done; })) {
+            call->abandoned = true;
+            return false;
+        }
+        lock.unlock();
+        drainAtExit();
+        return true;
     }
 
     void post(std::function<void()> work) {
@@ -51,6 +56,17 @@ private:
         m_calls.push_back(call);
         m_wake.notify_all();
         return call;
+    }
+
+    // Once a call has been done, Qt PDF has set up what it keeps until exit. What is queued when
+    // the program ends (the documents released last) is then done before that is torn down: a
+    // handler registered after it runs before it.
+    static void drainAtExit() {
+        static const bool registered = [] {
+            std::atexit([] { instance().run([] {}, PdfEngine::kPatience); });
+            return true;
+        }();
+        (void)registered;
     }
 
     void work() {
