@@ -11,7 +11,7 @@ constexpr float kHalfPi = 1.5707964f;
 
 float FitZoom(CGSize image, CGSize area, bool isvert) {
     const float w = image.width, h = image.height;
-    const float W = area.width, H = area.height;
+    const float H = area.height;
     if (w > h) return isvert ? H / h : H / w * 2.0f;
     return PageFitZoom(image, area, isvert);
 }
