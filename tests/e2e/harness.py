@@ -301,6 +301,13 @@ class Reader:
         self.wait_for_sheet(4)
         self.click(*sheet_button(4, 1))  # "Start with saved position"
 
+    def set_switches(self, **switches):
+        """Writes Reader.ini before launch: each reading switch named, on or off."""
+        os.makedirs(self.state, exist_ok=True)
+        with open(os.path.join(self.state, "Reader.ini"), "w") as f:
+            f.write("[Reading]\n" + "".join("%s=%s\n" % (name, "on" if on else "off")
+                                             for name, on in switches.items()))
+
     def state_file(self, name):
         path = os.path.join(self.state, name)
         with open(path, "rb") as f:

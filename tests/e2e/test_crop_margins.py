@@ -43,10 +43,7 @@ class CropMarginsTest(unittest.TestCase):
         with zipfile.ZipFile(os.path.join(reader.comics, "Margins.zip"), "w") as book:
             book.writestr("01.png", framed(480, 720, WHITE, (60, 90, 360, 540), RED, YELLOW))
             book.writestr("02.png", framed(480, 720, BLACK, (40, 150, 400, 600), GREEN, BLUE))
-        os.makedirs(reader.state)
-        with open(os.path.join(reader.state, "Reader.ini"), "w") as f:
-            f.write("[Reading]\ncropMargins=on\nleftToRight=%s\n" %
-                    ("on" if left_to_right else "off"))
+        reader.set_switches(cropMargins=True, leftToRight=left_to_right)
         reader.launch()
         reader.open_first_book()
         return reader

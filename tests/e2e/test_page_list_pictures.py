@@ -23,9 +23,7 @@ class PageListPicturesTest(unittest.TestCase):
     def reader(self, scale):
         reader = Reader(scale=scale)
         self.addCleanup(reader.close)
-        os.makedirs(reader.state, exist_ok=True)
-        with open(os.path.join(reader.state, "Reader.ini"), "w") as f:
-            f.write("[Reading]\npageThumbnails=on\nnaturalPageOrder=on\n")
+        reader.set_switches(pageThumbnails=True, naturalPageOrder=True)
         with zipfile.ZipFile(os.path.join(reader.comics, "Numbered.zip"), "w") as book:
             book.writestr("0 notes.txt", b"not an image\n")
             for name, colour in PAGES:

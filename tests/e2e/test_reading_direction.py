@@ -89,9 +89,7 @@ class ReadingDirectionTest(unittest.TestCase):
         with zipfile.ZipFile(os.path.join(reader.comics, "Panels.zip"), "w") as book:
             book.writestr("01.png", panel_page(640, 960, panels))
             book.writestr("02.png", panel_page(640, 960, [(20, 20, 600, 920, BLUE)]))
-        os.makedirs(reader.state)
-        with open(os.path.join(reader.state, "Reader.ini"), "w") as f:
-            f.write("[Reading]\npanelByPanel=on\nleftToRight=on\n")
+        reader.set_switches(panelByPanel=True, leftToRight=True)
         reader.launch()
         reader.open_first_book()
 

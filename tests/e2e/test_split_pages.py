@@ -36,10 +36,7 @@ class SplitPagesTest(unittest.TestCase):
             book.writestr("01.png", png_bytes(320, 480, RED))
             book.writestr("02.png", spread(640, 480, GREEN, BLUE))
             book.writestr("03.png", png_bytes(320, 480, YELLOW))
-        os.makedirs(reader.state)
-        with open(os.path.join(reader.state, "Reader.ini"), "w") as f:
-            f.write("[Reading]\nsplitWidePages=on\nleftToRight=%s\n" %
-                    ("on" if left_to_right else "off"))
+        reader.set_switches(splitWidePages=True, leftToRight=left_to_right)
         reader.launch()
         reader.open_first_book()
         for key, colour in keys_and_colours:

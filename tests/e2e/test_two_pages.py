@@ -26,10 +26,7 @@ class TwoPagesTest(unittest.TestCase):
         with zipfile.ZipFile(os.path.join(reader.comics, "Pairs.zip"), "w") as book:
             for number, colour in enumerate(PAGES):
                 book.writestr("%02d.png" % number, png_bytes(320, 480, colour))
-        os.makedirs(reader.state)
-        with open(os.path.join(reader.state, "Reader.ini"), "w") as f:
-            f.write("[Reading]\ntwoPages=on\nleftToRight=%s\n" %
-                    ("on" if left_to_right else "off"))
+        reader.set_switches(twoPages=True, leftToRight=left_to_right)
         reader.launch()
         reader.open_first_book()
         return reader
