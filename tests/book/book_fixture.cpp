@@ -1,7 +1,10 @@
 #include "book_fixture.h"
 
+#include <QCoreApplication>
+#include <QTest>
 #include <cstring>
 
+#include "book_directions.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "pref_data.h"
@@ -19,6 +22,7 @@ void BookFixture::SetUp() {
     InitPrefs();
     prefData.fitScreen = 0;
     readerSettings = ReaderSettings();
+    LoadBookDirections();  // none in a fresh settings folder
     std::memset(pageData, 0, sizeof pageData);
     PagesCnt = 0;
     std::memset(tmpFile, 0, sizeof tmpFile);
@@ -28,4 +32,11 @@ void BookFixture::SetUp() {
 void BookFixture::TearDown() {
     IsViewingComic = 0;
     readerSettings = ReaderSettings();
+}
+
+void BookFixture::waitForRest() {
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_book.isPreparing(); }));
+    }
 }

@@ -10,19 +10,23 @@
 
 inline constexpr char kBook[] = "/var/mobile/Media/Comic/book.zip";
 
-// Shows pages on a portrait screen of 320 x 480 points, and leaves at the end of the book as the
-// application does.
+// Shows pages in a page area of `area` points held as `orient` says (upright, 320 x 480 unless
+// told), and leaves at the end of the book as the application does.
 class TestBookOwner : public BookOwner {
 public:
     void bookFileEnd() override;
-    PageDecodeRequest pageTarget() const override { return {1, false, {320, 480}, 1.0, 0.0f}; }
+    PageDecodeRequest pageTarget() const override { return {orient, false, area, 1.0, 0.0f}; }
     int ends = 0;
+    int orient = 1;
+    CGSize area{320, 480};
 };
 
 class BookFixture : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Every event handled and the workers at rest.
+    void waitForRest();
 
     QTemporaryDir m_dir;
     TestBookOwner m_owner;

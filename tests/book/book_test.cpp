@@ -49,13 +49,6 @@ protected:
         m_book.setPage(page);
         ASSERT_EQ(m_book.lookAtPage(PageVisit::Show).result, 0);
     }
-    // Every event handled and the worker at rest.
-    void waitForRest() {
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_book.isPreparing(); }));
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_book.isPreparing(); }));
-    }
 };
 
 struct StepCase {

@@ -4,33 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QTest>
-#include <cstring>
 
-#include "book.h"
-#include "book_directions.h"
+#include "book_fixture.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_images.h"
-#include "pref_data.h"
 #include "reader_settings.h"
 #include "viewing_state.h"
 #include "zip_builder.h"
 
 namespace {
 
-const char kBook[] = "/var/mobile/Media/Comic/spreads.zip";
 constexpr auto kLtr = ReadingDirection::LeftToRight;
 constexpr auto kRtl = ReadingDirection::RightToLeft;
-
-class Owner : public BookOwner {
-public:
-    void bookFileEnd() override { IsViewingComic = 0; }
-    PageDecodeRequest pageTarget() const override { return {orient, false, {320, 480}, 1.0, 0.0f}; }
-    int orient = 1;
-};
 
 // A page whose left half is green and right half blue, to tell the halves apart.
 QImage TwoHalves(QSize size) {
@@ -86,28 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"square_page_stays_whole", {500, 500}, PageHalf::Second, kRtl, false, kGreen}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class SplitPagesTest : public testing::Test {
+class SplitPagesTest : public BookFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        SetHostRoots(m_dir.filePath("comics"), m_dir.filePath("state"));
-        InitPrefs();
-        prefData.fitScreen = 0;
-        readerSettings = ReaderSettings();
+        BookFixture::SetUp();
         readerSettings.splitWidePages = true;
-        LoadBookDirections();
-        std::memset(pageData, 0, sizeof pageData);
-        PagesCnt = 0;
         // A tall page, a spread, a tall page.
         ZipBuilder zip;
         zip.add("1.png", MakePage({100, 150}, 1, "png"));
         zip.add("2.png", EncodeImage(TwoHalves({600, 400}), "png"));
         zip.add("3.png", MakePage({120, 150}, 3, "png"));
         ASSERT_TRUE(zip.write(HostPath(kBook)));
-    }
-    void TearDown() override {
-        IsViewingComic = 0;
-        readerSettings = ReaderSettings();
     }
     void open(int page) {
         m_book.setFile(kBook);
@@ -120,16 +95,6 @@ protected:
         if (!looked.page || !looked.page->image.halved) return 0;
         return looked.page->image.bitmap.pixel(0, 0);
     }
-    void waitForRest() {
-        for (int i = 0; i < 2; ++i) {
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !m_book.isPreparing(); }));
-        }
-    }
-
-    QTemporaryDir m_dir;
-    Owner m_owner;
-    Book m_book{m_owner};
 };
 
 TEST_F(SplitPagesTest, TurnsStepHalfByHalfStoringThePage) {

@@ -6,26 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QTest>
-#include <cstring>
 #include <span>
 
-#include "book.h"
-#include "book_directions.h"
+#include "book_fixture.h"
 #include "host_paths.h"
 #include "page_data.h"
 #include "page_images.h"
 #include "page_pair.h"
-#include "pref_data.h"
 #include "reader_settings.h"
 #include "viewing_state.h"
 #include "zip_builder.h"
 
 namespace {
 
-const char kBook[] = "/var/mobile/Media/Comic/pairs.zip";
 constexpr auto kLtr = ReadingDirection::LeftToRight;
 constexpr auto kRtl = ReadingDirection::RightToLeft;
 constexpr int kPages = 10;
@@ -141,13 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
                              1.0 / 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class Owner : public BookOwner {
-public:
-    void bookFileEnd() override { IsViewingComic = 0; }
-    PageDecodeRequest pageTarget() const override { return {orient, false, {480, 320}, 1.0, 0.0f}; }
-    int orient = 3;
-};
-
 // The pages shown: first and last in page order, and the colours at the left and right edges.
 struct Shown {
     uint32_t first, last;
@@ -159,18 +145,14 @@ void PrintTo(const Shown &shown, std::ostream *out) {
     *out << shown.first << "-" << shown.last << " " << std::hex << shown.left << "|" << shown.right;
 }
 
-class TwoPagesTest : public testing::Test {
+// The book turned sideways.
+class TwoPagesTest : public BookFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        SetHostRoots(m_dir.filePath("comics"), m_dir.filePath("state"));
-        InitPrefs();
-        prefData.fitScreen = 0;
-        readerSettings = ReaderSettings();
+        BookFixture::SetUp();
+        m_owner.orient = 3;
+        m_owner.area = {480, 320};
         readerSettings.twoPages = true;
-        LoadBookDirections();
-        std::memset(pageData, 0, sizeof pageData);
-        PagesCnt = 0;
         // Tall pages but for a spread at 4 and a member that is no image at 8.
         ZipBuilder zip;
         for (int page = 0; page < kPages; ++page) {
@@ -183,10 +165,6 @@ protected:
             }
         }
         ASSERT_TRUE(zip.write(HostPath(kBook)));
-    }
-    void TearDown() override {
-        IsViewingComic = 0;
-        readerSettings = ReaderSettings();
     }
     // Opens the book at the position stored for it.
     LookedPage open(int stored) {
@@ -209,16 +187,6 @@ protected:
         return direction == kLtr ? Shown{first, last, earlier, later}
                                  : Shown{first, last, later, earlier};
     }
-    void waitForRest() {
-        for (int i = 0; i < 2; ++i) {
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !m_book.isPreparing(); }));
-        }
-    }
-
-    QTemporaryDir m_dir;
-    Owner m_owner;
-    Book m_book{m_owner};
 };
 
 // The pairs a turn comes to from the cover, each stored as its first page; and back.
