@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "book_fixture.h"
 #include "host_paths.h"
 #include "page_data.h"
