@@ -4,6 +4,7 @@
 #include "application.h"
 #include "desktop_keys.h"
 #include "device_sources.h"
+#include "heap_release.h"
 #include "launch_options.h"
 #include "localization.h"
 #include "panel_listing.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char **argv) {
     CatchTerminationSignals();
+    ReturnLargeBlocksToSystem();
     QApplication::setApplicationName("zizarir");
     // Help, version and faults in the command line are answered before any window.
     const QList<QByteArray> arguments = ArgumentBytes(argc, argv);

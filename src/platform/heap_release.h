@@ -1,0 +1,9 @@
+#pragma once
+// How the C library's heap gives memory back. Page bitmaps are megabytes each and are made and
+// dropped on several threads; left to itself glibc raises its mmap threshold to 32 MiB after the
+// first such block is freed, so later bitmaps come from per-thread arenas, and the holes they
+// leave there stay resident (tens of MiB beyond what is alive on a large window).
+
+// Serves every block of 512 KiB or more from its own mapping, unmapped when freed; call first
+// thing in main. Does nothing on other C libraries.
+void ReturnLargeBlocksToSystem();
