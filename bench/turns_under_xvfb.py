@@ -82,6 +82,10 @@ class Display:
         self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                 ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
         self.dpy = self.x11.XOpenDisplay(name.encode())
         if not self.dpy:
             raise RuntimeError("cannot open display " + name)
@@ -91,6 +95,15 @@ class Display:
         for _ in range(count):
             self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
             self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        self.x11.XFlush(self.dpy)
+
+    def button(self, number, down):
+        self.xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
+        self.x11.XFlush(self.dpy)
+
+    def move_to(self, x, y):
+        """Moves the pointer to screen pixel (x, y); the window lies at the screen's origin."""
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
         self.x11.XFlush(self.dpy)
 
     def read(self, window, x, y, width, height):
