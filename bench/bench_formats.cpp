@@ -1,8 +1,8 @@
 // One book of 200 pages in every book format, read through the viewer as a reader reads it:
 // open at the first page, a turn forwards and a turn back at rest (the page ahead prepared, the
-// page before held), and a jump to page 150 from the page list (the book opened there); beside
-// them what the format alone costs for the first page. Each benchmark's peak resident memory is
-// reported beside its times. The zip book is the yardstick.
+// page before held), a jump to page 150 from the page list (the book opened there) and ten turns
+// back from there; beside them what the format alone costs for the first page. Each benchmark's
+// peak resident memory is reported beside its times. The zip book is the yardstick.
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +10,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "archive_builder.h"
 #include "book.h"
+#include "book_file.h"
 #include "host_paths.h"
 #include "image_view.h"
 #include "page_decoder.h"
@@ -21,6 +23,7 @@
 #include "pdf_pages.h"
 #include "peak_memory.h"
 #include "pref_data.h"
+#include "shared_stream.h"
 #include "ui_hardware.h"
 #include "ui_transition_view.h"
 #include "viewing_state.h"
@@ -186,6 +189,30 @@ void BM_JumpToPage150(benchmark::State &state) {
     Report(state);
 }
 
+// How many times the book's stream has started from the archive's first member; none for a book
+// read on handles of its own.
+int Passes(ImageView &view) {
+    const std::shared_ptr<const BookFile> &file = view.findChild<Book *>()->file();
+    return file && file->sharedStream() ? file->sharedStream()->passes() : 0;
+}
+
+// Ten turns back from page 150, each timed until the viewer is at rest again (the new page before
+// prepared), as a reader paging backwards waits when turning faster than that. `passes` counts
+// the passes through the archive the ten turns made.
+void BM_TurnBackFrom150(benchmark::State &state) {
+    Viewer viewer;
+    viewer.open(int(state.range(0)), 150);
+    Rest(viewer.view);
+    const int passesBefore = Passes(viewer.view);
+    ResetPeak();
+    for (auto _ : state) {
+        viewer.view.scrollImageFilePrev(nullptr, nullptr);
+        Rest(viewer.view);
+    }
+    state.counters["passes"] = Passes(viewer.view) - passesBefore;
+    Report(state);
+}
+
 // What the format alone costs for the first page, without the viewer or a decode: the archive
 // opened and listed, the page's bytes read (inflated, in the solid 7z), or the PDF page drawn by
 // the PDF engine at the screen's 320 x 480 pixels.
@@ -222,5 +249,6 @@ BENCHMARK(BM_OpenFirstPage)->Apply(Formats);
 BENCHMARK(BM_TurnForward)->Apply(Formats);
 BENCHMARK(BM_TurnBack)->Apply(Formats);
 BENCHMARK(BM_JumpToPage150)->Apply(FewFormats);
+BENCHMARK(BM_TurnBackFrom150)->Apply(Formats)->Iterations(10);
 
 }  // namespace

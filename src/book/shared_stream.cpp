@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 
 namespace {
 
 // The members read whole that the stream keeps: the page shown, the page ahead and the page
 // before, each within the limit it was read with (a page's at most 2 MiB).
 constexpr size_t kKeptMembers = 3;
+// And the run of members just before the page it last started again for, which that pass went
+// through anyway: a reader paging backwards then asks for each of them in turn, and they cost it
+// no pass. At most 8 pages of at most 2 MiB each, 16 MiB.
+constexpr ptrdiff_t kRunMembers = 8;
 
 bool acceptEvery(const QByteArray &, qint64) {
     return true;
@@ -51,7 +56,7 @@ MemberRead SharedStream::read(const MemberPosition &position, uint64_t limit, qs
     if (const QByteArray *bytes = kept(position.index)) {
         return readKept(*bytes, limit, headBytes, wanted, data);
     }
-    keepPageBefore(position.index, limit);
+    keepMembersBefore(position.index, limit);
     const MemberRead read = ReadMember(*m_stream, position, limit, headBytes, wanted, data);
     if (read == MemberRead::Read) keep(position.index, data);
     return read;
@@ -63,9 +68,11 @@ int SharedStream::passes() {
 }
 
 const QByteArray *SharedStream::kept(uint64_t entry) const {
-    const auto found = std::find_if(m_kept.begin(), m_kept.end(),
-                                    [&](const auto &member) { return member.first == entry; });
-    return found == m_kept.end() ? nullptr : &found->second;
+    const auto isEntry = [&](const auto &member) { return member.first == entry; };
+    const auto found = std::find_if(m_kept.begin(), m_kept.end(), isEntry);
+    if (found != m_kept.end()) return &found->second;
+    const auto inRun = std::find_if(m_run.begin(), m_run.end(), isEntry);
+    return inRun == m_run.end() ? nullptr : &inRun->second;
 }
 
 void SharedStream::keep(uint64_t entry, const QByteArray &bytes) {
@@ -73,22 +80,34 @@ void SharedStream::keep(uint64_t entry, const QByteArray &bytes) {
     m_kept.emplace_back(entry, bytes);
 }
 
-void SharedStream::keepPageBefore(uint64_t entry, uint64_t limit) {
+void SharedStream::keepMembersBefore(uint64_t entry, uint64_t limit) {
     // The book lists its members before any page is read, so the listing is at hand.
     const std::vector<StreamMember> &listing = m_stream->listing();
     const auto after = std::lower_bound(
         listing.begin(), listing.end(), entry,
         [](const StreamMember &member, uint64_t at) { return uint64_t(member.entry) < at; });
-    if (after == listing.begin()) return;
-    const StreamMember &before = *std::prev(after);
-    const uint64_t at = uint64_t(before.entry);
-    // Reading it costs a solid stream no more than passing it on the way, and a tar the one
-    // member's bytes: it is read unless the stream is already past it and not past `entry`.
-    const bool onTheWay = m_stream->reachesOnwards(before.entry) ||
-                          !m_stream->reachesOnwards(int(std::min<uint64_t>(entry, INT_MAX)));
-    if (kept(at) || !onTheWay || uint64_t(before.size) > limit) return;
-    QByteArray bytes;
-    if (ReadMember(*m_stream, {0, at}, limit, 0, acceptEvery, bytes) == MemberRead::Read) {
-        keep(at, bytes);
+    // Reading a member the stream passes on the way costs a solid stream no more than passing
+    // it, and a tar the one member's bytes. A read that starts the stream again passes every
+    // member before `entry`, and keeps a run of them in place of the last; any other keeps the
+    // page just before, unless the stream is past it.
+    const int target = int(std::min<uint64_t>(entry, INT_MAX));
+    const bool restarts = !m_stream->reachesOnwards(target);
+    if (restarts) m_run.clear();
+    const auto first = after - std::min(restarts ? kRunMembers : 1, after - listing.begin());
+    for (auto member = first; member != after; ++member) {
+        const uint64_t at = uint64_t(member->entry);
+        const bool onTheWay = restarts || m_stream->reachesOnwards(member->entry);
+        if (kept(at) || !onTheWay || uint64_t(member->size) > limit) continue;
+        QByteArray bytes;
+        if (ReadMember(*m_stream, {0, at}, limit, 0, acceptEvery, bytes) != MemberRead::Read) {
+            // A damaged stream that closed costs no pass more than the read of `entry` makes.
+            if (!m_stream->reachesOnwards(target)) break;
+            continue;
+        }
+        if (restarts) {
+            m_run.emplace_back(at, bytes);
+        } else {
+            keep(at, bytes);
+        }
     }
 }

@@ -7,7 +7,9 @@
 // first makes the pass and the others go on from where it left the stream. The stream also keeps
 // the bytes of the last few members read whole, among them the page just before the one it was
 // moved to, so that the page before a jump, or the page shown read again for a zoom, costs no
-// pass either. A reader holds the stream for the whole read of one member.
+// pass either; and when it starts again from the archive's first member, the run of members just
+// before the one asked for, so that paging backwards costs one pass per run rather than per
+// page. A reader holds the stream for the whole read of one member.
 
 #include <QByteArray>
 #include <cstdint>
@@ -37,12 +39,14 @@ public:
 private:
     const QByteArray *kept(uint64_t entry) const;
     void keep(uint64_t entry, const QByteArray &bytes);
-    // Reads and keeps the page just before `entry` when the stream is still to pass it.
-    void keepPageBefore(uint64_t entry, uint64_t limit);
+    // Reads and keeps the members just before `entry` that a read of it passes on the way.
+    void keepMembersBefore(uint64_t entry, uint64_t limit);
 
     std::mutex m_mutex;
     std::unique_ptr<StreamArchive> m_stream;
     std::deque<std::pair<uint64_t, QByteArray>> m_kept;  // by entry, the newest last
+    // The members just before the page the stream was last started again for, in archive order.
+    std::vector<std::pair<uint64_t, QByteArray>> m_run;
 };
 
 // A reader of a shared stream: the Archive the book and each of its workers hold.

@@ -311,4 +311,31 @@ TEST_F(BookTest, AJumpIntoASolidBookPassesThroughItOnce) {
     EXPECT_EQ(WidthOf(m_book.turn(true, PageVisit::Show)), 160.0f);
 }
 
+// Paging backwards through a solid 7z book, each turn waiting until the new page before is
+// prepared, passes through the archive once for a run of pages, not once a turn.
+TEST_F(BookTest, TurningBackThroughASolidBookPassesOnceARunOfPages) {
+    constexpr int kPages = 30, kFrom = 25, kTurns = 16, kRun = 8;
+    const char solidBook[] = "/var/mobile/Media/Comic/book.cb7";
+    std::vector<ArchiveMember> members;
+    for (int i = 0; i < kPages; ++i) {
+        members.push_back({QByteArray::number(10 + i) + ".png", MakePage({40, 60}, i, "png")});
+    }
+    ASSERT_TRUE(WriteArchive(ArchiveKind::SevenZip, members, HostPath(solidBook)));
+    m_book.setFile(solidBook);
+    m_book.setPage(kFrom);
+    IsViewingComic = 1;
+    m_book.lookAtPage(PageVisit::Show);
+    const auto preparedBefore = [&] {
+        return m_book.holdsPrepared(m_book.preparedFor(m_book.currentPosition() - 1));
+    };
+    ASSERT_TRUE(QTest::qWaitFor(preparedBefore));
+    const int opened = m_book.file()->sharedStream()->passes();
+    for (int turn = 0; turn < kTurns; ++turn) {
+        m_book.turn(false, PageVisit::Show);
+        ASSERT_TRUE(QTest::qWaitFor(preparedBefore));
+    }
+    EXPECT_EQ(m_book.currentPosition(), uint32_t(kFrom - kTurns));
+    EXPECT_LE(m_book.file()->sharedStream()->passes() - opened, (kTurns + kRun - 1) / kRun);
+}
+
 }  // namespace

@@ -47,10 +47,10 @@ struct KindCase {
 
 class SharedStreamTest : public testing::TestWithParam<KindCase> {
 protected:
-    // The book of kMembers pages, its members listed as a book lists them on opening.
-    std::shared_ptr<const BookFile> writeBook() {
+    // The book of `pages` pages, its members listed as a book lists them on opening.
+    std::shared_ptr<const BookFile> writeBook(int pages = kMembers) {
         std::vector<ArchiveMember> members;
-        for (int n = 0; n < kMembers; ++n)
+        for (int n = 0; n < pages; ++n)
             members.push_back({QByteArray::number(n) + ".jpg", jpeg(n)});
         const QString path =
             m_dir.filePath(QStringLiteral("book.") + ArchiveExtension(GetParam().kind));
@@ -58,7 +58,7 @@ protected:
         std::shared_ptr<const BookFile> book = BookFile::open(QFile::encodeName(path));
         EXPECT_TRUE(book && book->sharedStream());
         if (book && book->sharedStream()) {
-            EXPECT_EQ(book->sharedStream()->members().size(), size_t(kMembers));
+            EXPECT_EQ(book->sharedStream()->members().size(), size_t(pages));
         }
         return book;
     }
@@ -67,19 +67,41 @@ protected:
 };
 
 TEST_P(SharedStreamTest, AJumpAndThePagesAboutItCostOnePass) {
-    const auto book = writeBook();
+    const auto book = writeBook(12);
     ASSERT_TRUE(book);
     const std::shared_ptr<SharedStream> stream = book->sharedStream();
     EXPECT_EQ(stream, book->sharedStream()) << "one stream for every reader of the book";
     SharedStreamArchive shown(stream), ahead(stream), before(stream);
     const int listed = stream->passes();
-    EXPECT_EQ(readWhole(shown, 5), jpeg(5));
-    EXPECT_EQ(readWhole(ahead, 6), jpeg(6));
-    EXPECT_EQ(readWhole(before, 4), jpeg(4)) << "kept as the stream passed it";
-    EXPECT_EQ(readWhole(shown, 5), jpeg(5)) << "the page shown read again";
+    EXPECT_EQ(readWhole(shown, 10), jpeg(10));
+    EXPECT_EQ(readWhole(ahead, 11), jpeg(11));
+    EXPECT_EQ(readWhole(before, 9), jpeg(9)) << "kept as the stream passed it";
+    EXPECT_EQ(readWhole(shown, 10), jpeg(10)) << "the page shown read again";
     EXPECT_EQ(stream->passes(), listed + 1);
-    EXPECT_EQ(readWhole(before, 2), jpeg(2));
-    EXPECT_EQ(stream->passes(), listed + 2) << "only a read behind starts the stream again";
+    EXPECT_EQ(readWhole(before, 2), jpeg(2)) << "the eighth page before, kept as it passed";
+    EXPECT_EQ(stream->passes(), listed + 1);
+    EXPECT_EQ(readWhole(before, 1), jpeg(1));
+    EXPECT_EQ(stream->passes(), listed + 2) << "only a read behind what it kept starts it again";
+}
+
+// A reader paging backwards shows the page before, held already, and asks for the pages either
+// side of it: the new page before is behind the stream each time, and the pass that reaches it
+// keeps the run of pages before it for the turns that follow.
+TEST_P(SharedStreamTest, TurningBackCostsOnePassPerRunOfPages) {
+    constexpr int kPages = 30, kFrom = 25, kTurns = 20, kRun = 8;
+    const auto book = writeBook(kPages);
+    ASSERT_TRUE(book);
+    const std::shared_ptr<SharedStream> stream = book->sharedStream();
+    SharedStreamArchive reader(stream);
+    for (const int entry : {kFrom, kFrom + 1, kFrom - 1})
+        ASSERT_EQ(readWhole(reader, entry), jpeg(entry));
+    const int before = stream->passes();
+    for (int shown = kFrom - 1; shown > kFrom - 1 - kTurns; --shown) {
+        EXPECT_EQ(readWhole(reader, shown - 1), jpeg(shown - 1));
+        EXPECT_EQ(readWhole(reader, shown + 1), jpeg(shown + 1));
+    }
+    EXPECT_LE(stream->passes() - before, (kTurns + kRun - 1) / kRun);
+    EXPECT_EQ(readWhole(reader, kFrom), jpeg(kFrom)) << "the pages left behind read again";
 }
 
 TEST_P(SharedStreamTest, AKeptMemberIsReadWithinTheBoundsOfEveryRead) {
