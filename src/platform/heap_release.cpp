@@ -6,7 +6,8 @@
 
 void ReturnLargeBlocksToSystem() {
 #if defined(__GLIBC__)
-    // A fixed threshold also stops glibc from moving it.
-    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+    // Fixed values also stop glibc from moving either.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #endif
 }
