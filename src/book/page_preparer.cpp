@@ -85,7 +85,10 @@ PreparedPage PreparePage(Archive *archive, const BookPage &page, const PageDecod
     // of its pages.
     if (!prepared.panels) prepared.panels = FindPagePanels(prepared.image.bitmap, shape.direction);
     // The page is shown at its arrival panel's zoom from the first frame of the turn: decoded for
-    // it now, the turn draws its pixels as they are, and no sharper decode follows it.
+    // it now, the turn draws its pixels as they are, and no sharper decode follows it. A pair
+    // comes fitted and is made sharp once at rest: two pages whole, joined and zoomed on each of
+    // the workers about the page shown would pass the memory bound on a large screen.
+    if (partner) return prepared;
     const PageImage &fitted = prepared.image;
     PageDecodeRequest zoomed = request;
     zoomed.zoom = ArrivalZoom(prepared, shape.arrival, request);
