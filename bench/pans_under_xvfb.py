@@ -20,14 +20,12 @@ does. Needs builds with the reader and the benchmarks (scripts/build -DZZ_BENCH=
 
 import argparse
 import os
-import statistics
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from turns_under_xvfb import PAGES, Bench, cpu_seconds  # noqa: E402
+from turns_under_xvfb import Comparison, cpu_seconds  # noqa: E402
 
 DRAG_STEPS = 20
 STEP_SECONDS = 0.01
@@ -95,56 +93,20 @@ def run(bench, pans):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", action="append",
-                        help="a build folder; repeat to compare builds (default: build)")
-    parser.add_argument("--scale", type=int, action="append",
-                        help="a window scale; repeat for several (default: 1)")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--pans", type=int, default=8)
-    args = parser.parse_args()
-    builds = [os.path.abspath(build) for build in args.build or [os.path.join(HERE, "..", "build")]]
-    scales = args.scale or [1]
-    book = os.path.join(tempfile.gettempdir(), "zizarir-bench-book.zip")
-    if not os.path.exists(book):
-        tool = os.path.join(builds[0], "bench", "make-bench-book")
-        if os.spawnv(os.P_WAIT, tool, ["make-bench-book", book, str(PAGES)]) != 0:
-            sys.exit("make-bench-book failed")
-
-    columns = [(build, scale) for scale in scales for build in builds]
-    runs = {column: [] for column in columns}
-    loads = [open("/proc/loadavg").read().split()[0]]
-    for i in range(args.runs):
-        for column in columns:
-            bench = Bench(column[0], book, column[1])
-            try:
-                runs[column].append(run(bench, args.pans))
-            finally:
-                bench.close()
-            print("run %d, %s at scale %d: %s" % (i + 1, column[0], column[1],
-                                                  runs[column][-1]), file=sys.stderr)
-    loads.append(open("/proc/loadavg").read().split()[0])
-
-    def figure(column, name):
-        if name == "frames":
-            return statistics.median([v for run in runs[column] for v in run[name]])
-        return statistics.median([run[name] for run in runs[column]])
-
-    def row(label, render):
-        print("| %s | %s |" % (label, " | ".join(render(column) for column in columns)))
-
-    print("%d runs of %d pans, medians; load average %s at the start, %s at the end" % (
-        args.runs, args.pans, loads[0], loads[1]))
-    print("| measure | %s |" % " | ".join(
-        "%s, scale %d" % (os.path.basename(build.rstrip("/")), scale) for build, scale in columns))
-    print("|---|%s" % ("---|" * len(columns)))
-    row("frames per pan", lambda c: "%.0f" % figure(c, "frames"))
+    comparison = Comparison(parser)
+    pans = comparison.args.pans
+    comparison.measure(comparison.args.runs, lambda bench: run(bench, pans), str)
+    figure, row = comparison.figure, comparison.row
+    comparison.header("%d runs of %d pans" % (comparison.args.runs, pans))
+    row("frames per pan", lambda c: "%.0f" % figure(c, "all:frames"))
     row("reader CPU per pan", lambda c: "%.1f ms" % (figure(c, "cpu") * 1000))
     row("X server CPU per pan", lambda c: "%.1f ms" % (figure(c, "xcpu") * 1000))
     row("reader CPU per frame", lambda c: "%.2f ms" % (figure(c, "cpu") * 1000 /
-                                                         figure(c, "frames")))
+                                                         figure(c, "all:frames")))
     row("X server CPU per frame", lambda c: "%.2f ms" % (figure(c, "xcpu") * 1000 /
-                                                           figure(c, "frames")))
-
+                                                           figure(c, "all:frames")))
 
 if __name__ == "__main__":
     main()

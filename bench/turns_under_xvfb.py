@@ -290,48 +290,72 @@ def median_ms(values):
     return "%.1f ms" % (statistics.median(values) * 1000)
 
 
+class Comparison:
+    """Builds and scales from the command line, measured in turn on one book, run after run, so
+    that the machine's load falls alike on all; then a Markdown table of the runs' medians."""
+
+    def __init__(self, parser):
+        parser.add_argument("--build", action="append",
+                            help="a build folder; repeat to compare builds (default: build)")
+        parser.add_argument("--scale", type=int, action="append",
+                            help="a window scale; repeat for several (default: 1)")
+        parser.add_argument("--book",
+                            help="the book's file; made with make-bench-book when missing")
+        self.args = parser.parse_args()
+        builds = [os.path.abspath(build)
+                  for build in self.args.build or [os.path.join(HERE, "..", "build")]]
+        self.columns = [(build, scale) for scale in self.args.scale or [1] for build in builds]
+        self.book = os.path.abspath(self.args.book or os.path.join(
+            tempfile.gettempdir(), "zizarir-bench-book.zip"))
+        if not os.path.exists(self.book):
+            print("making %s ..." % self.book, file=sys.stderr)
+            tool = os.path.join(builds[0], "bench", "make-bench-book")
+            if os.spawnv(os.P_WAIT, tool, ["make-bench-book", self.book, str(PAGES)]) != 0:
+                sys.exit("make-bench-book failed")
+        self.runs = {column: [] for column in self.columns}
+        self.loads = []
+
+    def measure(self, times, measure, describe):
+        """`measure(bench)` `times` over for every column, each result `describe`d on stderr."""
+        self.loads.append(open("/proc/loadavg").read().split()[0])
+        for i in range(times):
+            for column in self.columns:
+                bench = Bench(column[0], self.book, column[1])
+                try:
+                    self.runs[column].append(measure(bench))
+                finally:
+                    bench.close()
+                print("run %d, %s at scale %d: %s, load %s" % (
+                    i + 1, column[0], column[1], describe(self.runs[column][-1]),
+                    open("/proc/loadavg").read().split()[0]), file=sys.stderr)
+        self.loads.append(open("/proc/loadavg").read().split()[0])
+
+    def figure(self, column, name):
+        """The median of `name` over the runs; of every value of all runs for "all:name"."""
+        if name.startswith("all:"):
+            return statistics.median([v for run in self.runs[column] for v in run[name[4:]]])
+        return statistics.median([run[name] for run in self.runs[column]])
+
+    def header(self, what):
+        print("%s, medians; load average %s at the start, %s at the end" % (
+            what, self.loads[0], self.loads[-1]))
+        print("| measure | %s |" % " | ".join(
+            "%s, scale %d" % (os.path.basename(build.rstrip("/")), scale)
+            for build, scale in self.columns))
+        print("|---|%s" % ("---|" * len(self.columns)))
+
+    def row(self, label, render):
+        print("| %s | %s |" % (label, " | ".join(render(column) for column in self.columns)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", action="append",
-                        help="a build folder; repeat to compare builds (default: build)")
-    parser.add_argument("--scale", type=int, action="append",
-                        help="a window scale; repeat for several (default: 1)")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--book", help="the book's file; made with make-bench-book when missing")
-    args = parser.parse_args()
-    builds = [os.path.abspath(build) for build in args.build or [os.path.join(HERE, "..", "build")]]
-    scales = args.scale or [1]
-    book = args.book or os.path.join(tempfile.gettempdir(), "zizarir-bench-book.zip")
-    if not os.path.exists(book):
-        print("making %s ..." % book, file=sys.stderr)
-        tool = os.path.join(builds[0], "bench", "make-bench-book")
-        if os.spawnv(os.P_WAIT, tool, ["make-bench-book", book, str(PAGES)]) != 0:
-            sys.exit("make-bench-book failed")
-    book = os.path.abspath(book)
-
-    columns = [(build, scale) for scale in scales for build in builds]
-    runs = {column: [] for column in columns}
-    loads = [open("/proc/loadavg").read().split()[0]]
-    for i in range(args.runs):
-        for column in columns:
-            bench = Bench(column[0], book, column[1])
-            try:
-                runs[column].append(bench.run())
-            finally:
-                bench.close()
-            print("run %d, %s at scale %d: stored page %s, burst %.3f s, load %s" % (
-                i + 1, column[0], column[1], runs[column][-1]["stored"],
-                runs[column][-1]["burst"], open("/proc/loadavg").read().split()[0]),
-                file=sys.stderr)
-    loads.append(open("/proc/loadavg").read().split()[0])
-
-    def figure(column, name):
-        if name.startswith("all:"):
-            return statistics.median([v for run in runs[column] for v in run[name[4:]]])
-        return statistics.median([run[name] for run in runs[column]])
-
-    def row(label, render):
-        print("| %s | %s |" % (label, " | ".join(render(column) for column in columns)))
+    comparison = Comparison(parser)
+    comparison.measure(comparison.args.runs, Bench.run,
+                       lambda result: "stored page %s, burst %.3f s" % (result["stored"],
+                                                                         result["burst"]))
+    figure, row = comparison.figure, comparison.row
 
     def ms(name):
         return lambda column: "%.1f ms" % (figure(column, name) * 1000)
@@ -347,11 +371,7 @@ def main():
     def mib(name):
         return lambda column: "%.1f MiB" % (figure(column, name) / 1024)
 
-    print("%d runs, medians; load average %s at the start, %s at the end" % (
-        args.runs, loads[0], loads[1]))
-    print("| measure | %s |" % " | ".join(
-        "%s, scale %d" % (os.path.basename(build.rstrip("/")), scale) for build, scale in columns))
-    print("|---|%s" % ("---|" * len(columns)))
+    comparison.header("%d runs" % comparison.args.runs)
     row("key to first changed frame, page ahead ready", ms("all:ready"))
     row("key to first changed frame, turning back to the page held", ms("all:held"))
     row("key to first changed frame, page neither ready nor held", ms("all:not_ready"))
@@ -371,7 +391,7 @@ def main():
     row("peak resident memory (VmHWM) after 125 turns", mib("hwm"))
     row("resident memory at rest after them", mib("rss_rest"))
     row("page stored after the turns (expected 109)",
-        lambda column: str(sorted(set(run["stored"] for run in runs[column]))))
+        lambda column: str(sorted(set(run["stored"] for run in comparison.runs[column]))))
 
 
 if __name__ == "__main__":
