@@ -61,18 +61,6 @@ def drag(bench, forth):
     x.button(1, False)
 
 
-def pan_frames(bench, forth):
-    last = bench.band()
-    frames, changed = 0, time.monotonic()
-    drag(bench, forth)
-    while time.monotonic() - changed < 0.25:
-        band = bench.band()
-        if band != last:
-            last, changed = band, time.monotonic()
-            frames += 1
-    return frames
-
-
 def run(bench, pans):
     bench.open_book()
     zoom_in(bench)
@@ -85,7 +73,7 @@ def run(bench, pans):
     bench.wait_for_rest(still=0.5)
     result["frames"] = []
     for i in range(4):
-        result["frames"].append(pan_frames(bench, i % 2 == 0))
+        result["frames"].append(bench.frames_after(lambda: drag(bench, i % 2 == 0)))
         time.sleep(0.5)
     assert bench.reader.terminate() == 0
     return result

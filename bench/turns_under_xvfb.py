@@ -178,11 +178,15 @@ class Bench:
         return time.monotonic() - start
 
     def slide_frames(self, keysym):
-        """Reads the band without pause from the key press until it rests: how many times it
-        changed, that is the frames the turn showed."""
+        """The frames a turn by `keysym` showed."""
+        return self.frames_after(lambda: self.x.keys(keysym))
+
+    def frames_after(self, act):
+        """Reads the band without pause from `act` until it rests: how many times it changed,
+        that is the frames the screen showed."""
         last = self.band()
         frames, changed = 0, time.monotonic()
-        self.x.keys(keysym)
+        act()
         while time.monotonic() - changed < 0.25:
             band = self.band()
             if band != last:

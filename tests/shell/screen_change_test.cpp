@@ -22,12 +22,12 @@
 
 namespace {
 
-struct ScreenSpec {
+struct FakeScreen {
     const char *name;
     int dpi;
 };
 // Qt's own factors for them are 1, 1.25 and 2.
-const ScreenSpec kScreens[] = {{"first", 96}, {"denser", 120}, {"densest", 192}};
+const FakeScreen kScreens[] = {{"first", 96}, {"denser", 120}, {"densest", 192}};
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
@@ -35,13 +35,13 @@ constexpr int kScreenHeight = 1024;
 QByteArray ScreensConfiguration() {
     QJsonArray screens;
     int x = 0;
-    for (const ScreenSpec &spec : kScreens) {
-        screens.append(QJsonObject{{"name", spec.name},
+    for (const FakeScreen &screen : kScreens) {
+        screens.append(QJsonObject{{"name", screen.name},
                                    {"x", x},
                                    {"y", 0},
                                    {"width", kScreenWidth},
                                    {"height", kScreenHeight},
-                                   {"logicalDpi", spec.dpi}});
+                                   {"logicalDpi", screen.dpi}});
         x += kScreenWidth;
     }
     return QJsonDocument(QJsonObject{{"screens", screens}}).toJson();
