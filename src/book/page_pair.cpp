@@ -31,6 +31,22 @@ QSize PairRedrawSize(CGSize own, const PageDecodeRequest &request) {
     return QSize(int(own.width * zoom), int(own.height * zoom));
 }
 
+// A pair of `own` size as it is shown: its size in points by the fit rules, and its zoom.
+struct PairFit {
+    CGSize size;
+    int flag;  // 1 when redrawn at another size than its own
+    float zoom;
+};
+
+PairFit FitPair(CGSize own, const PageDecodeRequest &request) {
+    const QSize redraw = PairRedrawSize(own, request);
+    const CGSize size = redraw.isEmpty() ? own : CGSizeMake(redraw.width(), redraw.height());
+    const float zoom = request.zoom > 0.0f
+                           ? request.zoom
+                           : PageFitZoom(size, request.area, IsPortrait(request.orient));
+    return {size, redraw.isEmpty() ? 0 : 1, zoom};
+}
+
 }  // namespace
 
 std::optional<uint32_t> PairPartner(uint32_t page, uint32_t count) {
@@ -57,14 +73,12 @@ JoinedPages JoinPages(const PageImage &earlier, const std::optional<PagePanels> 
     JoinedPages joined;
     PageImage &pair = joined.image;
     pair.ownSize = PairOwnSize(earlier.ownSize, later.ownSize);
-    const QSize redraw = PairRedrawSize(pair.ownSize, request);
-    pair.size = redraw.isEmpty() ? pair.ownSize : CGSizeMake(redraw.width(), redraw.height());
-    pair.flag = redraw.isEmpty() ? 0 : 1;
+    const PairFit fit = FitPair(pair.ownSize, request);
+    pair.size = fit.size;
+    pair.flag = fit.flag;
     pair.paired = true;
-    const float zoom = request.zoom > 0.0f
-                           ? request.zoom
-                           : PageFitZoom(pair.size, request.area, IsPortrait(request.orient));
-    const QSize pixels = PageBitmapSize(pair.size, pair.ownSize, zoom, request.devicePixelRatio);
+    const QSize pixels =
+        PageBitmapSize(pair.size, pair.ownSize, fit.zoom, request.devicePixelRatio);
     // Each page takes the share of the width its own size gives it at the pair's height.
     const double earlierWidth =
         double(earlier.ownSize.width) * pair.ownSize.height / earlier.ownSize.height;
@@ -104,18 +118,12 @@ PageReadStatus DecodePair(Archive &archive, const BookPage &page, const BookPage
     const std::optional<CGSize> besideOwn = ProbePartner(archive, partner, own, request, search);
     if (!besideOwn) return DecodeBookPage(archive, page, request, unnoted, image, search);
     // The zoom each page is decoded at: its pixels are those of its band of the pair.
-    const CGSize pairOwn = PairOwnSize(own, *besideOwn);
-    const QSize redraw = PairRedrawSize(pairOwn, request);
-    const CGSize pairSize =
-        redraw.isEmpty() ? pairOwn : CGSizeMake(redraw.width(), redraw.height());
-    const float pairZoom = request.zoom > 0.0f
-                               ? request.zoom
-                               : PageFitZoom(pairSize, request.area, IsPortrait(request.orient));
+    const PairFit pair = FitPair(PairOwnSize(own, *besideOwn), request);
     auto inPair = [&](CGSize pageOwn) {
         const QSize alone = RedrawSize(pageOwn, request);
         const float height = alone.isEmpty() ? pageOwn.height : float(alone.height());
         PageDecodeRequest share = request;
-        share.zoom = pairZoom * pairSize.height / height;
+        share.zoom = pair.zoom * pair.size.height / height;
         return share;
     };
     // The partner first: when it does not decode after all, the page is decoded on its own.
